@@ -1,0 +1,451 @@
+// Int arithmetic: sums, differences, products, quotients and remainders.
+//
+// Sums and differences run over the two's complement limbs directly, sign
+// limbs included. Products and quotients work on magnitudes and negate at the
+// end. Operands of one body limb each take a 64-bit shortcut whose results
+// equal those of the limb loops.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "base/checks.h"
+#include "bigint/bigint_int.h"
+#include "bigint/lowlevel.h"
+#include "bigint/multiply.h"
+
+namespace kesto::bigint {
+
+#if KESTO_CHECKS_ENABLED
+#define KESTO_CHECK_NORMAL(value) (value).checkNormal()
+#else
+#define KESTO_CHECK_NORMAL(value) static_cast<void>(0)
+#endif
+
+namespace {
+
+constexpr std::uint64_t kLimbBase = std::uint64_t{1} << 32;
+
+// Factors up to this one are formed from sums and shifts.
+constexpr std::uint32_t kLargestTableFactor = 10;
+
+// Sign and zero tests read the limbs in place: the member tests are not
+// inlined here, and these run on every operation.
+inline bool negativeValue(const Int& x) noexcept { return x.limbData()[x.length() - 1] != 0; }
+
+inline bool zeroValue(const Int& x) noexcept {
+    const Limb* limbs = x.limbData();
+    return x.length() == 2 && (limbs[0] | limbs[1]) == 0;
+}
+
+// The value of a two-limb Int: one body limb under its sign limb.
+inline std::int64_t twoLimbValue(const Limb* limbs) noexcept {
+    return static_cast<std::int64_t>((DoubleLimb{limbs[1]} << 32) | limbs[0]);
+}
+
+inline std::uint64_t magnitudeOf(std::int64_t value) noexcept {
+    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+// The normal-form limbs of a value whose magnitude fits 64 bits.
+struct SmallValue {
+    Limb limbs[3];
+    std::uint32_t length;
+};
+
+SmallValue smallValue(std::uint64_t magnitude, bool negative) noexcept {
+    const std::uint64_t bits = negative ? 0 - magnitude : magnitude;
+    const Limb sign = negative && magnitude != 0 ? kAllOnes : 0u;
+    const auto low = static_cast<Limb>(bits);
+    const auto high = static_cast<Limb>(bits >> 32);
+    // One body limb suffices when the high half is only the sign extension.
+    if (high == sign) return {{low, sign, 0u}, 2};
+    return {{low, high, sign}, 3};
+}
+
+SmallValue smallValue(std::int64_t value) noexcept { return smallValue(magnitudeOf(value), value < 0); }
+
+// The length that normalize gives a limb array whose last limb is a sign limb.
+std::size_t normalLength(const Limb* limbs, std::size_t n) noexcept {
+    const std::size_t significant = significantLength(limbs, n - 1, limbs[n - 1]);
+    return significant <= 1 ? 2 : significant + 1;
+}
+
+// dest[0..nl] = l + s, where s (ns <= nl limbs) is extended by its sign limb
+// and the top limb receives the sum of both sign limbs and the last carry.
+void addSigned(Limb* dest, const Limb* l, std::size_t nl, const Limb* s, std::size_t ns) {
+    const Limb fill = s[ns - 1];
+    Limb carry = addEqual(dest, l, s, ns);
+    carry = addRepeated(dest + ns, l + ns, fill, carry, nl - ns);
+    dest[nl] = l[nl - 1] + fill + carry;
+}
+
+// dest[0..nl] = l - s, likewise.
+void subtractSigned(Limb* dest, const Limb* l, std::size_t nl, const Limb* s, std::size_t ns) {
+    const Limb fill = s[ns - 1];
+    Limb borrow = subEqual(dest, l, s, ns);
+    borrow = subRepeated(dest + ns, l + ns, fill, borrow, nl - ns);
+    dest[nl] = l[nl - 1] - fill - borrow;
+}
+
+// dest[0..n] = a * factor for a of n limbs (sign limb on top). The product of
+// the magnitude is below 2^(32n), so n+1 limbs hold it with its sign.
+void multiplySignedByLimb(Limb* dest, const Limb* a, std::size_t n, Limb factor) {
+    const bool negative = a[n - 1] != 0;
+    const Limb* source = a;
+    if (negative) {
+        negateLimbs(dest, a, n);
+        source = dest;
+    }
+    dest[n] = mulLimb(dest, source, factor, n);
+    if (negative) negateLimbs(dest, dest, n + 1);
+}
+
+Int multiplyByTable(const Int& a, std::uint32_t k) {
+    switch (k) {
+        case 2: return a.add(a);
+        case 3: return a.add(a).add(a);
+        case 4: return a.shiftLeft(2u);
+        case 5: return a.shiftLeft(2u).add(a);
+        case 6: return a.shiftLeft(2u).add(a).add(a);
+        case 7: return a.shiftLeft(3u).subtract(a);
+        case 8: return a.shiftLeft(3u);
+        case 9: return a.shiftLeft(3u).add(a);
+        case 10: return a.shiftLeft(3u).add(a).add(a);
+        default: break;
+    }
+    KESTO_ASSERT(k >= 2 && k <= kLargestTableFactor);
+    return a;
+}
+
+// |x| as limbs without zeros on top (length 0 for zero): x's own body when x
+// is not negative, else its negation written into scratch, made only then
+// (x.length() limbs: the magnitude of -2^(32k) needs one limb more than the
+// body).
+struct Magnitude {
+    const Limb* limbs;
+    std::size_t length;
+};
+
+Magnitude magnitudeOf(const Int& x, std::optional<ScratchLimbs>& scratch) {
+    const Limb* limbs = x.limbData();
+    const std::size_t n = x.length();
+    if (!negativeValue(x)) return {limbs, significantLength(limbs, n - 1)};
+    Limb* magnitude = scratch.emplace(n).data();
+    negateLimbs(magnitude, limbs, n);
+    return {magnitude, significantLength(magnitude, n)};
+}
+
+int compareMagnitudes(const Magnitude& a, const Magnitude& b) {
+    if (a.length != b.length) return a.length < b.length ? -1 : 1;
+    return compareLimbs(a.limbs, b.limbs, a.length);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Sums and differences
+
+Int Int::add(const Int& b) const {
+    KESTO_CHECK_NORMAL(*this);
+    KESTO_CHECK_NORMAL(b);
+    if (zeroValue(b)) return *this;
+    if (size_ == 2 && b.size_ == 2) {
+        const SmallValue sum = smallValue(twoLimbValue(limbData()) + twoLimbValue(b.limbData()));
+        Int result = allocate(sum.length);
+        std::copy_n(sum.limbs, sum.length, result.mutableData());
+        return result;
+    }
+    const bool receiverLonger = size_ >= b.size_;
+    const Int& longer = receiverLonger ? *this : b;
+    const Int& shorter = receiverLonger ? b : *this;
+    const std::size_t n = std::size_t{longer.size_} + 1;
+    if (n == kInlineLimbs + 1) {
+        // The spare limb would take the result to the heap and back.
+        Limb scratch[kInlineLimbs + 1];
+        addSigned(scratch, longer.limbData(), longer.size_, shorter.limbData(), shorter.size_);
+        const std::size_t length = normalLength(scratch, n);
+        Int result = allocate(length);
+        copyLimbs(result.mutableData(), scratch, length);
+        KESTO_CHECK_NORMAL(result);
+        return result;
+    }
+    Int result = allocate(n);
+    addSigned(result.mutableData(), longer.limbData(), longer.size_, shorter.limbData(), shorter.size_);
+    result.normalize();
+    KESTO_CHECK_NORMAL(result);
+    return result;
+}
+
+// A machine operand is a two-limb Int; the sum loop then treats it exactly as
+// a limb with its sign extension.
+Int Int::add(std::int32_t k) const { return k == 0 ? *this : add(Int(k)); }
+
+Int Int::add(std::uint32_t k) const { return k == 0 ? *this : add(Int(k)); }
+
+Int Int::subtract(const Int& b) const {
+    KESTO_CHECK_NORMAL(*this);
+    KESTO_CHECK_NORMAL(b);
+    if (zeroValue(b)) return *this;
+    if (size_ == 2 && b.size_ == 2) {
+        const SmallValue difference = smallValue(twoLimbValue(limbData()) - twoLimbValue(b.limbData()));
+        Int result = allocate(difference.length);
+        std::copy_n(difference.limbs, difference.length, result.mutableData());
+        return result;
+    }
+    // With the receiver shorter, b - a is formed and negated in place; n
+    // limbs hold either difference with its sign.
+    const bool exchanged = size_ < b.size_;
+    const Int& longer = exchanged ? b : *this;
+    const Int& shorter = exchanged ? *this : b;
+    const std::size_t n = std::size_t{longer.size_} + 1;
+    if (n == kInlineLimbs + 1) {
+        Limb scratch[kInlineLimbs + 1];
+        subtractSigned(scratch, longer.limbData(), longer.size_, shorter.limbData(), shorter.size_);
+        if (exchanged) negateLimbs(scratch, scratch, n);
+        const std::size_t length = normalLength(scratch, n);
+        Int result = allocate(length);
+        copyLimbs(result.mutableData(), scratch, length);
+        KESTO_CHECK_NORMAL(result);
+        return result;
+    }
+    Int result = allocate(n);
+    Limb* out = result.mutableData();
+    subtractSigned(out, longer.limbData(), longer.size_, shorter.limbData(), shorter.size_);
+    if (exchanged) negateLimbs(out, out, n);
+    result.normalize();
+    KESTO_CHECK_NORMAL(result);
+    return result;
+}
+
+Int Int::subtract(std::int32_t k) const { return k == 0 ? *this : subtract(Int(k)); }
+
+Int Int::subtract(std::uint32_t k) const { return k == 0 ? *this : subtract(Int(k)); }
+
+Int Int::subtractReversed(std::uint32_t k) const { return Int(k).subtract(*this); }
+
+Int Int::subtractReversed(std::int32_t k) const { return Int(k).subtract(*this); }
+
+// ---------------------------------------------------------------------------
+// Products
+
+Int Int::multiply(const Int& b) const {
+    KESTO_CHECK_NORMAL(*this);
+    KESTO_CHECK_NORMAL(b);
+    if (size_ == 2 && b.size_ == 2) {
+        const std::int64_t valueA = twoLimbValue(limbData());
+        const std::int64_t valueB = twoLimbValue(b.limbData());
+        if (valueA == 0 || valueB == 0) return zero;
+        if (valueB == 1) return *this;
+        if (valueA == 1) return b;
+        const std::uint64_t magnitudeA = magnitudeOf(valueA);
+        const std::uint64_t magnitudeB = magnitudeOf(valueB);
+        // Only (-2^32)^2 = 2^64 overflows 64 bits.
+        if (magnitudeA < kLimbBase || magnitudeB < kLimbBase) {
+            const SmallValue product = smallValue(magnitudeA * magnitudeB, (valueA < 0) != (valueB < 0));
+            Int result = allocate(product.length);
+            std::copy_n(product.limbs, product.length, result.mutableData());
+            return result;
+        }
+    }
+    const bool receiverLonger = size_ >= b.size_;
+    const Int& longer = receiverLonger ? *this : b;
+    const Int& shorter = receiverLonger ? b : *this;
+    if (shorter.size_ == 2) {
+        // A factor whose magnitude fits one limb: the single-limb product.
+        const Limb factor = shorter.limbData()[0];
+        if (!negativeValue(shorter)) return longer.multiply(factor);
+        if (factor != 0) return longer.multiply(0u - factor).negate();
+        // -2^32 has a two-limb magnitude and takes the general product.
+    }
+
+    std::optional<ScratchLimbs> longerScratch;
+    std::optional<ScratchLimbs> shorterScratch;
+    Magnitude first = magnitudeOf(longer, longerScratch);
+    Magnitude second = magnitudeOf(shorter, shorterScratch);
+    if (first.length < second.length) std::swap(first, second);
+    const bool negative = negativeValue(longer) != negativeValue(shorter);
+    // The product of the magnitudes and a sign limb on top.
+    const std::size_t n = first.length + second.length + 1;
+    if (n == kInlineLimbs + 1) {
+        Limb scratch[kInlineLimbs + 1];
+        multiplyLimbs(scratch, n, first.limbs, first.length, second.limbs, second.length);
+        if (negative) negateLimbs(scratch, scratch, n);
+        const std::size_t length = normalLength(scratch, n);
+        Int result = allocate(length);
+        copyLimbs(result.mutableData(), scratch, length);
+        KESTO_CHECK_NORMAL(result);
+        return result;
+    }
+    Int result = allocate(n);
+    Limb* out = result.mutableData();
+    multiplyLimbs(out, n, first.limbs, first.length, second.limbs, second.length);
+    if (negative) negateLimbs(out, out, n);
+    result.normalize();
+    KESTO_CHECK_NORMAL(result);
+    return result;
+}
+
+Int Int::multiply(std::int32_t k) const {
+    if (k >= 0) return multiply(static_cast<std::uint32_t>(k));
+    if (size_ == 2) return multiply(Int(k));
+    // -k as unsigned: 2^31 for the most negative k.
+    return multiply(0u - static_cast<std::uint32_t>(k)).negate();
+}
+
+Int Int::multiply(std::uint32_t k) const {
+    KESTO_CHECK_NORMAL(*this);
+    if (k == 0) return zero;
+    if (k == 1) return *this;
+    if (size_ == 2) return multiply(Int(k));
+    if (k <= kLargestTableFactor) return multiplyByTable(*this, k);
+    const std::size_t n = std::size_t{size_} + 1;
+    if (n == kInlineLimbs + 1) {
+        Limb scratch[kInlineLimbs + 1];
+        multiplySignedByLimb(scratch, limbData(), size_, k);
+        const std::size_t length = normalLength(scratch, n);
+        Int result = allocate(length);
+        copyLimbs(result.mutableData(), scratch, length);
+        KESTO_CHECK_NORMAL(result);
+        return result;
+    }
+    Int result = allocate(n);
+    multiplySignedByLimb(result.mutableData(), limbData(), size_, k);
+    result.normalize();
+    KESTO_CHECK_NORMAL(result);
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Quotients and remainders
+
+Int Int::divide(const Int& b) const {
+    Int rest;
+    return divModRounded(*this, b, rest, Rounding::truncate);
+}
+
+Int Int::divide(std::int32_t k) const { return divide(Int(k)); }
+
+Int Int::divide(std::uint32_t k) const { return divide(Int(k)); }
+
+Int Int::divideReversed(std::int32_t k) const { return Int(k).divide(*this); }
+
+Int Int::divideReversed(std::uint32_t k) const { return Int(k).divide(*this); }
+
+Int Int::remainder(const Int& b) const {
+    Int rest;
+    divModRounded(*this, b, rest, Rounding::truncate);
+    return rest;
+}
+
+Int Int::remainder(std::int32_t k) const { return remainder(Int(k)); }
+
+Int Int::remainder(std::uint32_t k) const { return remainder(Int(k)); }
+
+Int Int::remainderReversed(std::int32_t k) const { return Int(k).remainder(*this); }
+
+Int Int::remainderReversed(std::uint32_t k) const { return Int(k).remainder(*this); }
+
+Int abs(const Int& x) { return negativeValue(x) ? x.negate() : x; }
+
+Int divMod(const Int& x, const Int& y, Int& r) { return divModRounded(x, y, r, Rounding::truncate); }
+
+Int divModRounded(const Int& x, const Int& y, Int& r, Rounding mode) {
+    if (&r == &x || &r == &y) {
+        // r is cleared first: an operand that is also the out parameter is
+        // kept in a copy.
+        const Int dividend = x;
+        const Int divisor = y;
+        return divModRounded(dividend, divisor, r, mode);
+    }
+    r = Int();
+    if (zeroValue(y)) throw IntException("Divide by zero");
+    KESTO_CHECK_NORMAL(x);
+    KESTO_CHECK_NORMAL(y);
+    KESTO_ASSERT(mode == Rounding::truncate || mode == Rounding::ceiling || mode == Rounding::floor);
+
+    const bool xNegative = negativeValue(x);
+    const bool yNegative = negativeValue(y);
+    const bool quotientNegative = xNegative != yNegative;
+    // Ceiling with a positive quotient and floor with a negative one round
+    // away from zero when there is a remainder: the quotient's magnitude
+    // grows by one and the remainder's becomes |y| - |r|.
+    const bool awayFromZero = mode == (quotientNegative ? Rounding::floor : Rounding::ceiling);
+    // The remainder that rounding away leaves: r - y with ceiling, r + y
+    // with floor; of the sign opposite to y's, or of y's.
+    const bool roundedRemainderNegative = mode == Rounding::floor ? yNegative : !yNegative;
+
+    Int q;
+    if (x.size_ == 2 && y.size_ == 2) {
+        const std::int64_t dividend = twoLimbValue(x.limbData());
+        const std::int64_t divisor = twoLimbValue(y.limbData());
+        std::int64_t quotient = dividend / divisor;
+        std::int64_t rest = dividend % divisor;
+        if (rest != 0 && awayFromZero) {
+            quotient += quotientNegative ? -1 : 1;
+            rest += mode == Rounding::floor ? divisor : -divisor;
+        }
+        if (quotient == 0) {
+            // The dividend is smaller than the divisor and stays whole.
+            q = Int::zero;
+            r = x;
+        } else {
+            const SmallValue quotientLimbs = smallValue(quotient);
+            const SmallValue restLimbs = smallValue(rest);
+            q = Int::allocate(quotientLimbs.length);
+            std::copy_n(quotientLimbs.limbs, quotientLimbs.length, q.mutableData());
+            r = Int::allocate(restLimbs.length);
+            std::copy_n(restLimbs.limbs, restLimbs.length, r.mutableData());
+        }
+    } else {
+        std::optional<ScratchLimbs> xScratch;
+        std::optional<ScratchLimbs> yScratch;
+        const Magnitude dividend = magnitudeOf(x, xScratch);
+        const Magnitude divisor = magnitudeOf(y, yScratch);
+        if (compareMagnitudes(dividend, divisor) < 0) {
+            // The quotient truncates to zero and the remainder is x itself.
+            if (dividend.length == 0 || !awayFromZero) {
+                q = Int::zero;
+                r = x;
+            } else {
+                q = quotientNegative ? Int::minusOne : Int::one;
+                r = mode == Rounding::floor ? x.add(y) : x.subtract(y);
+            }
+        } else {
+            // A quotient rounded up to a power of 2^32 needs one more limb
+            // when it stays positive; negated, its top limb is a sign limb.
+            const std::size_t quotientLength =
+                dividend.length - divisor.length + 2 + (awayFromZero && !quotientNegative ? 1 : 0);
+            const std::size_t restLength = divisor.length + 1;
+            q = Int::allocate(quotientLength);
+            r = Int::allocate(restLength);
+            Limb* quotientLimbs = q.mutableData();
+            Limb* restLimbs = r.mutableData();
+            if (divisor.length == 1) {
+                restLimbs[0] = divLimb(quotientLimbs, dividend.limbs, divisor.limbs[0], dividend.length);
+            } else {
+                longDivide(quotientLimbs, dividend.length - divisor.length + 1, restLimbs, divisor.length,
+                           dividend.limbs, dividend.length, divisor.limbs, divisor.length);
+            }
+            bool restNegative = xNegative;
+            if (awayFromZero && !allZero(restLimbs, divisor.length)) {
+                addCarry(quotientLimbs, quotientLimbs, 1, quotientLength);
+                subEqual(restLimbs, divisor.limbs, restLimbs, divisor.length);
+                restNegative = roundedRemainderNegative;
+            }
+            if (quotientNegative) negateLimbs(quotientLimbs, quotientLimbs, quotientLength);
+            if (restNegative) negateLimbs(restLimbs, restLimbs, restLength);
+            q.normalize();
+            r.normalize();
+        }
+    }
+    KESTO_CHECK_NORMAL(q);
+    KESTO_CHECK_NORMAL(r);
+#if KESTO_CHECKS_ENABLED
+    // multiply and add never divide, so the check cannot recurse.
+    KESTO_ASSERT(y.multiply(q).add(r).equals(x));
+#endif
+    return q;
+}
+
+}  // namespace kesto::bigint

@@ -1,0 +1,230 @@
+// Greatest common divisor by Stein's binary method, worked in place on the
+// function's own limb buffers; the extended Euclidean algorithm on whole Int
+// values, which also serves as the reference the checked build compares
+// every greatest common divisor with.
+#include "bigint/gcd.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <utility>
+
+#include "base/checks.h"
+#include "bigint/lowlevel.h"
+
+namespace kesto::bigint {
+
+namespace {
+
+constexpr unsigned kLimbBits = 32;
+
+// Stein's method on machine words; u and v are not zero.
+std::uint64_t binaryGcd(std::uint64_t u, std::uint64_t v) noexcept {
+    const int common = std::countr_zero(u | v);
+    u >>= std::countr_zero(u);
+    do {
+        v >>= std::countr_zero(v);
+        if (u > v) std::swap(u, v);
+        v -= u;
+    } while (v != 0);
+    return u << common;
+}
+
+Int fromWord(std::uint64_t value) {
+    const Limb limbs[2] = {static_cast<Limb>(value), static_cast<Limb>(value >> kLimbBits)};
+    return Int::fromMagnitude(limbs, 2);
+}
+
+// The value of at most two limbs.
+std::uint64_t toWord(const Limb* limbs, std::size_t n) noexcept {
+    return n == 1 ? limbs[0] : (DoubleLimb{limbs[1]} << kLimbBits) | limbs[0];
+}
+
+// The number of trailing zero bits of a sequence that is not zero.
+std::size_t trailingZeros(const Limb* limbs, std::size_t n) noexcept {
+    std::size_t i = 0;
+    while (limbs[i] == 0) ++i;
+    KESTO_ASSERT(i < n);
+    static_cast<void>(n);
+    return i * kLimbBits + static_cast<std::size_t>(std::countr_zero(limbs[i]));
+}
+
+// Divides a value of n significant limbs by 2^shift in place; returns its new
+// significant length.
+std::size_t shiftDown(Limb* limbs, std::size_t n, std::size_t shift) {
+    const std::size_t whole = shift / kLimbBits;
+    if (whole != 0) {
+        std::copy(limbs + whole, limbs + n, limbs);
+        n -= whole;
+    }
+    shiftRightBits(limbs, limbs, static_cast<unsigned>(shift % kLimbBits), n);
+    return significantLength(limbs, n);
+}
+
+// Strips the factors of two from a value that is not zero.
+std::size_t makeOdd(Limb* limbs, std::size_t n) {
+    n = significantLength(limbs, n);
+    return shiftDown(limbs, n, trailingZeros(limbs, n));
+}
+
+int compareValues(const Limb* a, std::size_t na, const Limb* b, std::size_t nb) noexcept {
+    if (na != nb) return na < nb ? -1 : 1;
+    return compareLimbs(a, b, na);
+}
+
+// The greatest common divisor of two odd values, left in u (which has room
+// for at least two limbs); returns its length. Each pass subtracts the
+// smaller from the larger and strips the factors of two from the difference.
+std::size_t oddGcd(Limb* u, std::size_t nu, Limb* v, std::size_t nv) {
+    for (;;) {
+        if (nu <= 2 && nv <= 2) {
+            const std::uint64_t g = binaryGcd(toWord(u, nu), toWord(v, nv));
+            u[0] = static_cast<Limb>(g);
+            u[1] = static_cast<Limb>(g >> kLimbBits);
+            return u[1] == 0 ? 1 : 2;
+        }
+        const int order = compareValues(u, nu, v, nv);
+        if (order == 0) return nu;
+        if (order > 0) {
+            subUneven(u, u, nu, v, nv);
+            nu = makeOdd(u, nu);
+        } else {
+            subUneven(v, v, nv, u, nu);
+            nv = makeOdd(v, nv);
+        }
+    }
+}
+
+// g * 2^shift for g of n limbs.
+Int shiftedUp(const Limb* g, std::size_t n, std::size_t shift) {
+    if (shift == 0) return Int::fromMagnitude(g, n);
+    const std::size_t whole = shift / kLimbBits;
+    const std::size_t length = whole + n + 1;
+    ScratchLimbs result(length);
+    Limb* out = result.data();
+    out[length - 1] = shiftLeftBits(out + whole, g, static_cast<unsigned>(shift % kLimbBits), n);
+    return Int::fromMagnitude(out, length);
+}
+
+// Stein's method for a, b > 0.
+Int gcdOfPositive(const Int& a, const Int& b) {
+    if (a.equals(1u) || b.equals(1u)) return Int::one;
+    if (a.length() <= 3 && b.length() <= 3) {
+        // Both fit a machine word.
+        return fromWord(binaryGcd(toWord(a.limbData(), a.length() - 1), toWord(b.limbData(), b.length() - 1)));
+    }
+    if (a.equals(b)) return a;
+    const bool aLonger = a.length() >= b.length();
+    const Int& longer = aLonger ? a : b;
+    const Int& shorter = aLonger ? b : a;
+    // Bodies of positive values in normal form have no zero limbs on top.
+    const std::size_t longLength = longer.length() - 1;
+    const std::size_t shortLength = shorter.length() - 1;
+
+    ScratchLimbs uBuffer(std::max<std::size_t>(longLength, 2));
+    ScratchLimbs vBuffer(std::max<std::size_t>(shortLength, 2));
+    Limb* u = uBuffer.data();
+    Limb* v = vBuffer.data();
+    std::size_t nu = longLength;
+    if (longLength > shortLength + 1) {
+        // Far apart in length: gcd(l, s) = gcd(l mod s, s) saves the many
+        // subtractions that would wear the longer one down.
+        if (shortLength == 1) {
+            ScratchLimbs quotient(longLength);
+            const Limb divisor = shorter.limbData()[0];
+            const Limb rest = divLimb(quotient.data(), longer.limbData(), divisor, longLength);
+            if (rest == 0) return shorter;
+            return Int(static_cast<std::uint32_t>(binaryGcd(divisor, rest)));
+        }
+        ScratchLimbs quotient(longLength - shortLength + 1);
+        longDivide(quotient.data(), quotient.size(), u, shortLength, longer.limbData(), longLength,
+                   shorter.limbData(), shortLength);
+        nu = significantLength(u, shortLength);
+        if (nu == 0) return shorter;
+    } else {
+        copyLimbs(u, longer.limbData(), longLength);
+    }
+    copyLimbs(v, shorter.limbData(), shortLength);
+    std::size_t nv = shortLength;
+
+    // 2^common divides both; the rest of the divisor is odd.
+    const std::size_t uTwos = trailingZeros(u, nu);
+    const std::size_t vTwos = trailingZeros(v, nv);
+    nu = shiftDown(u, nu, uTwos);
+    nv = shiftDown(v, nv, vTwos);
+    const std::size_t length = oddGcd(u, nu, v, nv);
+    return shiftedUp(u, length, std::min(uTwos, vTwos));
+}
+
+// a >= b > 0. The remainder sequence runs with the coefficients of a (s) and
+// of b (t): r_i = a*s_i + b*t_i throughout.
+Int euclid(const Int& a, const Int& b, Int& x, Int& y) {
+    Int r0 = a;
+    Int r1 = b;
+    Int s0 = Int::one;
+    Int s1 = Int::zero;
+    Int t0 = Int::zero;
+    Int t1 = Int::one;
+    while (!r1.isZero()) {
+        Int rest;
+        const Int q = divMod(r0, r1, rest);
+        Int s2 = s0.subtract(q.multiply(s1));
+        s0 = std::move(s1);
+        s1 = std::move(s2);
+        Int t2 = t0.subtract(q.multiply(t1));
+        t0 = std::move(t1);
+        t1 = std::move(t2);
+        r0 = std::move(r1);
+        r1 = std::move(rest);
+    }
+    x = std::move(s0);
+    y = std::move(t0);
+    return r0;
+}
+
+}  // namespace
+
+Int gcd(const Int& a, const Int& b) {
+    KESTO_ASSERT(b.isPositive());
+    KESTO_ASSERT(a.isPositive());
+    Int g = gcdOfPositive(a, b);
+#if KESTO_CHECKS_ENABLED
+    Int x;
+    Int y;
+    KESTO_ASSERT(g.equals(extendedGcd(a, b, x, y)));
+#endif
+    return g;
+}
+
+Int lcm(const Int& a, const Int& b) {
+    KESTO_ASSERT(b.isPositive());
+    KESTO_ASSERT(a.isPositive());
+    if (a.length() == 2 && b.length() == 2) {
+        // The product of two one-limb values fits 64 bits.
+        const Limb first = a.limbData()[0];
+        const Limb second = b.limbData()[0];
+        const std::uint64_t product = std::uint64_t{second} * first;
+        return fromWord(product / binaryGcd(first, second));
+    }
+    const Int g = gcd(a, b);
+    const Int product = b.multiply(a);
+    return g.equals(1u) ? product : product.divide(g);
+}
+
+Int extendedGcd(const Int& a, const Int& b, Int& x, Int& y) {
+    // Copies keep the numbers intact should they also be the out parameters.
+    const Int first = a;
+    const Int second = b;
+    x = Int();
+    y = Int();
+    KESTO_ASSERT(second.compare(0) > 0);
+    KESTO_ASSERT(first.compare(0) > 0);
+    // Each coefficient goes to the out parameter of its own number.
+    const Int g = second.compare(first) > 0 ? euclid(second, first, y, x) : euclid(first, second, x, y);
+#if KESTO_CHECKS_ENABLED
+    KESTO_ASSERT(second.multiply(y).add(first.multiply(x)).equals(g));
+#endif
+    return g;
+}
+
+}  // namespace kesto::bigint

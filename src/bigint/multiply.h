@@ -1,0 +1,28 @@
+// Exact products of non-negative limb sequences, by the schoolbook method or
+// by Karatsuba's split, with squares (detected by content) taken apart.
+#pragma once
+
+#include "bigint/lowlevel.h"
+
+namespace kesto::bigint {
+
+// Below this sum of significant lengths (la+lb, or 2n for a square) the
+// schoolbook routines are used.
+inline constexpr std::size_t kKaratsubaThreshold = 10;
+
+// result (lr >= la+lb limbs) = a*b; limbs above the product come out 0.
+void multiplyLimbs(Limb* result, std::size_t lr, const Limb* a, std::size_t la, const Limb* b,
+                   std::size_t lb);
+// result holds at least la+lb limbs, zero on entry.
+void multiplyInto(Limb* result, const Limb* a, std::size_t la, const Limb* b, std::size_t lb);
+// Adds a*b into result[0..la+lb), which is zero on entry.
+void schoolbookMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* b, std::size_t lb);
+// Requires la >= lb >= 1 and la+lb >= 10; overwrites result[0..la+lb).
+void karatsubaMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* b, std::size_t lb);
+// result[0..2n) zero on entry; writes a*a.
+void squareInto(Limb* result, const Limb* a, std::size_t n);
+void schoolbookSquare(Limb* result, const Limb* a, std::size_t n);
+// Overwrites result[0..2n) with a*a.
+void karatsubaSquare(Limb* result, const Limb* a, std::size_t n);
+
+}  // namespace kesto::bigint

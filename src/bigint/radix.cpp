@@ -1,0 +1,323 @@
+// Text to limbs: the text (after the prefix rules) becomes an array of digit
+// values, least significant first, which is packed bit-wise for the radixes
+// that are powers of two and otherwise collected k digits at a time into
+// limb-sized chunks. Limbs to text runs the same steps backwards.
+#include "bigint/radix.h"
+
+#include <bit>
+
+#include "base/checks.h"
+#include "bigint/bigint_int.h"
+
+namespace kesto::bigint {
+namespace {
+
+constexpr char kAlphabet[] = "0123456789ABCDEF";
+constexpr char kSeparator = '_';
+constexpr const char* kLeadingZeroMessage = "Leading zero not permitted if radix unspecified";
+constexpr const char* kInvalidDigitMessage = "Invalid digit encountered during radix conversion";
+
+RadixInfo radixInfoFor(std::uint32_t radix) {
+    return radix == 10 ? kRadix10Info : makeRadixInfo(radix);
+}
+
+// The radix that the first two bytes select, or 0 when they are no prefix.
+std::int32_t prefixRadix(std::string_view text) {
+    if (text[0] != '0') return 0;
+    switch (text[1]) {
+        case 'B': case 'b': return 2;
+        case 'O': case 'o': return 8;
+        case 'D': case 'd': return 10;
+        case 'X': case 'x': return 16;
+        default: return 0;
+    }
+}
+
+// The index of c in the alphabet, or -1. Lower-case letters are no digits.
+int digitValue(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Writes the digit values of text into digits (room for one per byte), least
+// significant first, and returns their count. The digits and the separator
+// are ASCII, and in UTF-8 a byte below 0x80 is always a whole code point, so
+// any byte from 0x80 up belongs to a character that is no digit, or to a
+// malformed sequence; walking the bytes therefore rejects exactly what a
+// walk over decoded code points would.
+std::size_t parseDigits(std::string_view text, std::uint32_t radix, Limb* digits) {
+    std::size_t count = 0;
+    for (std::size_t i = text.size(); i-- > 0;) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == kSeparator) continue;
+        const int value = digitValue(c);
+        // Every conversion method needs the values below the radix.
+        if (value < 0 || static_cast<std::uint32_t>(value) >= radix) {
+            throw IntException(kInvalidDigitMessage);
+        }
+        digits[count++] = static_cast<Limb>(value);
+    }
+    return count;
+}
+
+// Packs digits of `bits` bits, floor(32/bits) of them per limb, each limb
+// holding the value of its group right-aligned. Returns the limbs stored.
+std::size_t packDigits(const Limb* digits, std::size_t count, unsigned bits, Limb* limbs) {
+    const unsigned perLimb = 32 / bits;
+    std::size_t stored = 0;
+    Limb accumulator = 0;
+    unsigned inGroup = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        KESTO_ASSERT(digits[i] < (Limb{1} << bits));
+        accumulator = (accumulator >> bits) | (digits[i] << (32 - bits));
+        if (++inGroup == perLimb) {
+            limbs[stored++] = accumulator >> (32 - perLimb * bits);
+            accumulator = 0;
+            inGroup = 0;
+        }
+    }
+    if (inGroup != 0) limbs[stored++] = accumulator >> (32 - inGroup * bits);
+    return stored;
+}
+
+std::vector<Limb> digitsToLimbsPow2(const Limb* digits, std::size_t count, unsigned bits) {
+    std::vector<Limb> limbs(count / (32 / bits) + 1);
+    limbs.resize(packDigits(digits, count, bits, limbs.data()));
+    return limbs;
+}
+
+std::vector<Limb> digitsToLimbsOctal(const Limb* digits, std::size_t count) {
+    std::vector<Limb> limbs(count / 10 + 1);
+    const std::size_t stored = packDigits(digits, count, 3, limbs.data());
+    // Every limb holds 30 bits. From the top down, limbs e and up already form
+    // one number; shifting it right by 2 moves its lowest 2 bits into the
+    // empty top of limb e-1, and then limbs e-1 and up form one number.
+    for (std::size_t e = stored; e-- > 1;) {
+        limbs[e - 1] |= shiftRightBits(limbs.data() + e, limbs.data() + e, 2, stored - e);
+    }
+    limbs.resize(stored);
+    return limbs;
+}
+
+// The value of the `length` digits below digits[next], most significant
+// first; moves next down past them.
+Limb hornerChunk(const Limb* digits, std::size_t& next, std::size_t length, std::uint32_t radix) {
+    Limb value = 0;
+    for (std::size_t j = 0; j < length; ++j) {
+        const Limb digit = digits[--next];
+        value = value * radix + digit;
+        KESTO_ASSERT(digit < radix);
+    }
+    return value;
+}
+
+std::vector<Limb> digitsToLimbsGeneral(const Limb* digits, std::size_t count, std::uint32_t radix) {
+    const RadixInfo info = radixInfoFor(radix);
+    const std::size_t perLimb = info.digitsPerLimb;
+    std::vector<Limb> limbs(count / perLimb + 1);
+    std::size_t next = count;
+    limbs[0] = hornerChunk(digits, next, count % perLimb, radix);
+    // Only the limbs in use so far take part; the ones above them are 0.
+    std::size_t used = 1;
+    while (next != 0) {
+        const Limb chunk = hornerChunk(digits, next, perLimb, radix);
+        const Limb high = mulLimb(limbs.data(), limbs.data(), info.bigBase, used);
+        if (high != 0) {
+            KESTO_ASSERT(used < limbs.size());
+            limbs[used++] = high;
+        }
+        // The chunk is a whole limb, not a 0-or-1 carry: add it to the lowest
+        // limb here and let addCarry propagate what overflows.
+        const DoubleLimb lowest = DoubleLimb{limbs[0]} + chunk;
+        limbs[0] = static_cast<Limb>(lowest);
+        const Limb carry = addCarry(limbs.data() + 1, limbs.data() + 1,
+                                    static_cast<Limb>(lowest >> 32), used - 1);
+        if (carry != 0) {
+            KESTO_ASSERT(used < limbs.size());
+            limbs[used++] = carry;
+        }
+    }
+    limbs.resize(used);
+    return limbs;
+}
+
+std::vector<Limb> digitsToLimbs(const Limb* digits, std::size_t count, std::uint32_t radix) {
+    count = significantLength(digits, count);
+    if (count == 0) return {0};
+    const int bits = exactLog2(radix);
+    std::vector<Limb> limbs;
+    if (bits >= 0 && exactLog2(static_cast<std::uint32_t>(bits)) >= 0) {
+        limbs = digitsToLimbsPow2(digits, count, static_cast<unsigned>(bits));
+    } else if (bits >= 0) {
+        limbs = digitsToLimbsOctal(digits, count);
+    } else {
+        limbs = digitsToLimbsGeneral(digits, count, radix);
+    }
+    limbs.resize(significantLength(limbs.data(), limbs.size()));
+    KESTO_ASSERT(!limbs.empty());
+    return limbs;
+}
+
+// Room for the digits of n significant limbs in every method below.
+std::size_t digitCapacity(std::size_t n, std::uint32_t radix) {
+    if (n == 0) return 1;
+    const int bits = exactLog2(radix);
+    if (bits >= 0 && exactLog2(static_cast<std::uint32_t>(bits)) >= 0) return n * (32 / bits);
+    if (bits >= 0) return n * 11;
+    return 2 * n * (radixInfoFor(radix).digitsPerLimb + 1);
+}
+
+std::size_t limbsToDigitsPow2(const Limb* value, std::size_t n, unsigned bits, Limb* digits) {
+    const unsigned perLimb = 32 / bits;
+    const Limb mask = (Limb{1} << bits) - 1;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Limb limb = value[i];
+        for (unsigned j = 0; j < perLimb; ++j) {
+            digits[count++] = limb & mask;
+            limb >>= bits;
+        }
+    }
+    return count;
+}
+
+// The working length only ever loses a top limb that became 0, which keeps
+// the top limb nonzero until the whole array is zero.
+std::size_t limbsToDigitsOctal(const Limb* value, std::size_t n, Limb* digits) {
+    ScratchLimbs work(n);
+    Limb* rest = work.data();
+    copyLimbs(rest, value, n);
+    std::size_t length = n;
+    std::size_t count = 0;
+    while (!allZero(rest, length)) {
+        digits[count++] = rest[0] & 7;
+        shiftRightBits(rest, rest, 3, length);
+        if (rest[length - 1] == 0) --length;
+    }
+    return count;
+}
+
+std::size_t limbsToDigitsGeneral(const Limb* value, std::size_t n, std::uint32_t radix, Limb* digits) {
+    const RadixInfo info = radixInfoFor(radix);
+    ScratchLimbs work(n);
+    Limb* rest = work.data();
+    copyLimbs(rest, value, n);
+    // bigBase is at least 2^16, so there are at most two chunks per limb.
+    ScratchLimbs chunks(2 * n);
+    std::size_t length = n;
+    std::size_t chunkCount = 0;
+    while (!allZero(rest, length)) {
+        KESTO_ASSERT(chunkCount < chunks.size());
+        chunks.data()[chunkCount++] = divLimb(rest, rest, info.bigBase, length);
+        if (rest[length - 1] == 0) --length;
+    }
+    // Every chunk but the top one has exactly k digits, leading zeros included.
+    std::size_t count = 0;
+    for (std::size_t c = 0; c < chunkCount; ++c) {
+        Limb x = chunks.data()[c];
+        for (std::uint32_t j = 0; j < info.digitsPerLimb; ++j) {
+            // The reciprocal never overestimates, so the correction only adds.
+            Limb quotient = static_cast<Limb>((DoubleLimb{x} * info.reciprocal) >> 32);
+            Limb remainder = x - quotient * radix;
+            while (remainder >= radix) {
+                remainder -= radix;
+                ++quotient;
+            }
+            digits[count++] = remainder;
+            x = quotient;
+        }
+    }
+    return count;
+}
+
+// The digits of the n significant limbs of value, least significant first,
+// without zero digits on top; zero is the single digit 0.
+std::size_t limbsToDigits(const Limb* value, std::size_t n, std::uint32_t radix, Limb* digits) {
+    if (n == 0) {
+        digits[0] = 0;
+        return 1;
+    }
+    const int bits = exactLog2(radix);
+    std::size_t count;
+    if (bits >= 0 && exactLog2(static_cast<std::uint32_t>(bits)) >= 0) {
+        count = limbsToDigitsPow2(value, n, static_cast<unsigned>(bits), digits);
+    } else if (bits >= 0) {
+        count = limbsToDigitsOctal(value, n, digits);
+    } else {
+        count = limbsToDigitsGeneral(value, n, radix, digits);
+    }
+    count = significantLength(digits, count);
+    KESTO_ASSERT(count != 0);
+    return count;
+}
+
+// The characters of the digits, most significant first, with a separator
+// before every digit that starts a new group counted from the least
+// significant end. Filled from the back so no reversed copy is needed.
+std::string digitsToText(const Limb* digits, std::size_t count, std::uint32_t group) {
+    const std::size_t separators = group == 0 ? 0 : (count - 1) / group;
+    std::string text(count + separators, kSeparator);
+    std::size_t position = text.size();
+    std::uint32_t inGroup = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (group != 0 && inGroup == group) {
+            text[--position] = kSeparator;
+            inGroup = 0;
+        }
+        KESTO_ASSERT(digits[i] < 16);
+        text[--position] = kAlphabet[digits[i]];
+        ++inGroup;
+    }
+    KESTO_ASSERT(position == 0);
+    return text;
+}
+
+}  // namespace
+
+RadixInfo makeRadixInfo(std::uint32_t radix) {
+    KESTO_ASSERT(radix >= 2);
+    RadixInfo info{1, 0, 0};
+    for (DoubleLimb power = 1, exponent = 0; power < (DoubleLimb{1} << 32); power *= radix, ++exponent) {
+        info.bigBase = static_cast<std::uint32_t>(power);
+        info.digitsPerLimb = static_cast<std::uint32_t>(exponent);
+    }
+    info.reciprocal = (DoubleLimb{1} << 32) / radix;
+    return info;
+}
+
+int exactLog2(std::uint32_t value) {
+    if (!std::has_single_bit(value)) return -1;
+    return std::countr_zero(value);
+}
+
+std::vector<Limb> textToLimbs(std::string_view text, std::int32_t radix) {
+    KESTO_ASSERT(radix == -1 || (radix >= 2 && radix <= 16));
+    if (text.empty()) return {0};
+    if (radix == -1) {
+        // Texts of one or two bytes are always decimal, so 05 and 00 pass.
+        radix = 10;
+        if (text.size() > 2) {
+            if (const std::int32_t selected = prefixRadix(text); selected != 0) {
+                radix = selected;
+                text.remove_prefix(2);
+            } else if (text[0] == '0') {
+                throw IntException(kLeadingZeroMessage);
+            }
+        }
+    }
+    const auto digitRadix = static_cast<std::uint32_t>(radix);
+    ScratchLimbs digits(text.size());
+    const std::size_t count = parseDigits(text, digitRadix, digits.data());
+    return digitsToLimbs(digits.data(), count, digitRadix);
+}
+
+std::string limbsToText(const Limb* value, std::size_t n, std::uint32_t radix, std::uint32_t group) {
+    KESTO_ASSERT(radix >= 2 && radix <= 16);
+    n = significantLength(value, n);
+    ScratchLimbs digits(digitCapacity(n, radix));
+    const std::size_t count = limbsToDigits(value, n, radix, digits.data());
+    return digitsToText(digits.data(), count, group);
+}
+
+}  // namespace kesto::bigint

@@ -1,0 +1,89 @@
+#include "interp/console_reader.h"
+
+#include <cstring>
+
+#include "base/exception.h"
+#include "interp/output.h"
+#include "interp/utf8.h"
+
+namespace kesto::interp {
+
+bool ConsoleReader::inputAvailable() {
+    if (inputState == State::lineReady) return true;
+    if (inputState == State::endOfInput) return false;
+    inputPos = 0;
+    readLine();
+    if (inputState == State::endOfInput) return false;
+    inputState = State::lineReady;
+    return true;
+}
+
+int ConsoleReader::nextByte() {
+    if (bufferPos_ == bufferEnd_) {
+        if (sourceEnded_) return -1;
+        // Whatever the program wrote so far is shown before we may block.
+        output_.flush();
+        bufferPos_ = 0;
+        bufferEnd_ = source_.read(buffer_, sizeof buffer_);
+        if (bufferEnd_ == 0) {
+            sourceEnded_ = true;
+            return -1;
+        }
+    }
+    return static_cast<unsigned char>(buffer_[bufferPos_++]);
+}
+
+// A line ends at a line feed, a carriage return (together with a line feed
+// right after it), a byte 0xFF, or the end of input. Everything from its
+// first NUL byte on is dropped.
+void ConsoleReader::readLine() {
+    inputLine.clear();
+    bool cut = false;
+    bool reachedEnd = false;
+    for (;;) {
+        // Copy a run of ordinary bytes straight from the buffer.
+        if (bufferPos_ < bufferEnd_) {
+            const char* start = buffer_ + bufferPos_;
+            std::size_t available = bufferEnd_ - bufferPos_;
+            if (skipLineFeed_) {
+                skipLineFeed_ = false;
+                if (*start == '\n') {
+                    ++bufferPos_;
+                    continue;
+                }
+            }
+            std::size_t run = 0;
+            while (run < available) {
+                unsigned char c = static_cast<unsigned char>(start[run]);
+                if (c == '\n' || c == '\r' || c == 0xFF || c == 0) break;
+                ++run;
+            }
+            if (!cut) inputLine.append(start, run);
+            bufferPos_ += run;
+            if (run == available) continue;
+            unsigned char end = static_cast<unsigned char>(buffer_[bufferPos_++]);
+            if (end == 0) {
+                cut = true;
+                continue;
+            }
+            if (end == '\r') skipLineFeed_ = true;
+            break;
+        }
+        int c = nextByte();
+        if (c < 0) {
+            reachedEnd = true;
+            break;
+        }
+        --bufferPos_;  // nextByte refilled the buffer; scan it above
+    }
+    if (inputLine.empty() && reachedEnd) {
+        inputState = State::endOfInput;
+        return;
+    }
+    std::size_t bad = findInvalidUtf8(inputLine);
+    if (bad != kValidUtf8) {
+        throw Exception("Couldn't convert string: invalid UTF-8 at byte " + std::to_string(bad + 1));
+    }
+}
+
+}  // namespace kesto::interp

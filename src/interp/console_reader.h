@@ -1,0 +1,55 @@
+// The console input reader: standard input as lines, fetched one at a time
+// and only when a caller needs one. The driver reads the program text through
+// it, and the library's input procedures go on from where the driver stopped.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace kesto::interp {
+
+class Output;
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Reads up to size bytes; returns 0 only at end of input. Throws
+    // kesto::Exception on a read error.
+    virtual std::size_t read(char* buffer, std::size_t size) = 0;
+};
+
+class ConsoleReader {
+public:
+    enum class State { needLine, lineReady, endOfInput };
+
+    // Output is flushed before the reader waits for input, so that a prompt
+    // written by the program is seen before the program blocks.
+    ConsoleReader(ByteSource& source, Output& output) noexcept : source_(source), output_(output) {}
+
+    // True when unread input (at least the line end) is in inputLine, reading
+    // the next line first when the current one is used up.
+    bool inputAvailable();
+    // The rest of the current line and its line end count as consumed.
+    void discardLine() noexcept { inputState = State::needLine; }
+
+    std::string inputLine;   // the current line, UTF-8, without its line end
+    std::size_t inputPos = 0;  // byte index of the next unread character
+    State inputState = State::needLine;
+
+private:
+    // Next byte of input, or -1 at end of input.
+    int nextByte();
+    void readLine();
+
+    ByteSource& source_;
+    Output& output_;
+    char buffer_[1 << 16];
+    std::size_t bufferPos_ = 0;
+    std::size_t bufferEnd_ = 0;
+    bool sourceEnded_ = false;
+    // A carriage return ended the last line; a line feed right after it
+    // belongs to that line end.
+    bool skipLineFeed_ = false;
+};
+
+}  // namespace kesto::interp

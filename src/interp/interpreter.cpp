@@ -1,0 +1,246 @@
+#include "interp/interpreter.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "interp/parser.h"
+
+namespace kesto::interp {
+
+namespace {
+
+const char* const kUsage =
+    "kesto: Brannock\n"
+    "DROSK 0.1 interpreter\n"
+    "Exact rational arithmetic on two stacks; the program is read from standard input.\n"
+    "Usage: kesto [-esv]\n"
+    "Use '$' to end program code\n"
+    "\n"
+    "Debugging options:\n"
+    "  -s  trace stack state\n"
+    "  -e  trace next element\n"
+    "  -v  verbose\n";
+
+int instructionIndex(char op) {
+    switch (op) {
+        case '!': return 0;
+        case '<': return 1;
+        case '>': return 2;
+        case '*': return 3;
+        case '&': return 4;
+        case '@': return 5;
+        default: return 6;  // backslash
+    }
+}
+
+}  // namespace
+
+Interpreter::Interpreter(ByteSource& input, ByteSink& sink)
+    : mainStack(new Stack), auxStack(new Stack), output(sink), reader(input, output) {
+    for (std::size_t i = 0; i < instructions_.size(); ++i) {
+        instructions_[i] = Ref<Instruction>(new Instruction(kInstructionChars[i]));
+    }
+    startLibrary(*this);
+}
+
+Interpreter::~Interpreter() = default;
+
+const Ref<Instruction>& Interpreter::instruction(char op) const noexcept {
+    return instructions_[instructionIndex(op)];
+}
+
+std::string Interpreter::readProgramText() {
+    std::string text;
+    while (reader.inputAvailable()) {
+        std::size_t dollar = reader.inputLine.find('$');
+        if (dollar == std::string::npos) {
+            text += reader.inputLine;
+            text += ' ';
+            reader.discardLine();
+            continue;
+        }
+        text.append(reader.inputLine, 0, dollar);
+        reader.inputPos = dollar + 1;
+        if (reader.inputPos == reader.inputLine.size()) reader.discardLine();
+        break;
+    }
+    return text;
+}
+
+void Interpreter::setProgram(std::vector<Ref<Object>> elements) {
+    queue_.clear();
+    if (!elements.empty()) queue_.push_back({Ref<Procedure>(new Procedure(std::move(elements))), 0});
+}
+
+void Interpreter::invokeProcedure(const Procedure& procedure) {
+    if (procedure.body().empty()) return;
+    queue_.push_back({Ref<Procedure>(const_cast<Procedure*>(&procedure)), 0});
+}
+
+bool Interpreter::run(const Options& options, std::uint64_t stepLimit) {
+    bool tracing = options.traceElements || options.traceStacks;
+    std::uint64_t steps = 0;
+    while (!queue_.empty()) {
+        if (stepLimit != 0 && steps++ == stepLimit) return false;
+        Frame& frame = queue_.back();
+        Ref<Object> element = frame.procedure->body()[frame.next++];
+        // The finished frame goes before the element runs, so that a
+        // procedure invoked last does not nest inside it.
+        if (frame.next == frame.procedure->body().size()) queue_.pop_back();
+        if (tracing) printTraces(options, *element);
+        execute(element);
+    }
+    return true;
+}
+
+void Interpreter::printTraces(const Options& options, const Object& element) {
+    if (options.traceStacks) {
+        mainStack->printTrace(output, "Main stack", options.verboseTraces);
+        auxStack->printTrace(output, "Aux stack", options.verboseTraces);
+    }
+    if (options.traceElements) {
+        std::string line = "Next element to execute: ";
+        appendText(line, element);
+        line += '\n';
+        output.append(line);
+    }
+}
+
+void Interpreter::execute(const Ref<Object>& element) {
+    switch (element->kind()) {
+        case Object::Kind::instruction:
+            executeInstruction(static_cast<const Instruction&>(*element).op());
+            break;
+        case Object::Kind::procedure:
+        case Object::Kind::rational:
+            mainStack->push(element);
+            break;
+        default:
+            break;  // stacks and library procedures never stand in the queue
+    }
+}
+
+void Interpreter::invoke(Ref<Object> object) {
+    switch (object->kind()) {
+        case Object::Kind::procedure:
+            invokeProcedure(static_cast<const Procedure&>(*object));
+            break;
+        case Object::Kind::stack: {
+            // Hold the aux stack: invoking may not replace it, but the
+            // reference must outlive the pushes either way.
+            Ref<Stack> aux = auxStack;
+            static_cast<Stack&>(*object).invoke(*aux);
+            break;
+        }
+        case Object::Kind::rational: {
+            std::string text = static_cast<const Rational&>(*object).toText();
+            // Output ends at the first U+0000.
+            output.append(std::string_view(text.data(), text.find('\0') == std::string::npos ? text.size() : text.find('\0')));
+            break;
+        }
+        case Object::Kind::libraryProcedure:
+            static_cast<const LibraryProcedure&>(*object).invoke(*this);
+            break;
+        case Object::Kind::instruction:
+            break;  // instructions never stand on a stack
+    }
+}
+
+void Interpreter::executeInstruction(char op) {
+    switch (op) {
+        case '!':
+            invoke(mainStack->pop());
+            break;
+        case '<':
+            mainStack->push(auxStack->pop());
+            break;
+        case '>':
+            auxStack->push(mainStack->pop());
+            break;
+        case '*':
+            mainStack->dup();
+            break;
+        case '&':
+            mainStack->push(auxStack);
+            auxStack = Ref<Stack>(new Stack);
+            break;
+        case '@':
+            mainStack->pop();
+            break;
+        case '\\': {
+            Ref<Object> a = auxStack->pop();
+            Ref<Object> b = mainStack->pop();
+            auxStack->push(std::move(b));
+            mainStack->push(std::move(a));
+            break;
+        }
+    }
+}
+
+namespace {
+
+bool scanOptions(const std::vector<std::string>& args, Options& options) {
+    for (const std::string& arg : args) {
+        for (char c : arg) {
+            switch (c) {
+                case '-': break;
+                case 'e': options.traceElements = true; break;
+                case 's': options.traceStacks = true; break;
+                case 'v': options.verboseTraces = true; break;
+                default: return false;
+            }
+        }
+    }
+    return true;
+}
+
+void reportError(ByteSink& errors, const std::string& message) {
+    std::string line = "Error: " + message + "\n";
+    try {
+        errors.write(line.data(), line.size());
+    } catch (const Exception&) {
+        // Nowhere left to report to; the status still tells.
+    }
+}
+
+}  // namespace
+
+int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& sink, ByteSink& errors,
+             std::uint64_t stepLimit) {
+    std::string failure;
+    try {
+        Interpreter interpreter(input, sink);
+        Options options;
+        if (!scanOptions(args, options)) {
+            interpreter.output.append(kUsage);
+            interpreter.output.flush();
+            return 113;
+        }
+        try {
+            std::vector<Ref<Object>> program = parseProgram(interpreter.readProgramText(), interpreter);
+            interpreter.setProgram(std::move(program));
+            interpreter.run(options, stepLimit);
+            interpreter.output.flush();
+            return 0;
+        } catch (const Exception& error) {
+            failure = error.message();
+        } catch (const std::bad_alloc&) {
+            failure = "Out of memory";
+        } catch (const std::length_error&) {
+            failure = "Out of memory";
+        }
+        // What the program wrote before the error stays, ahead of the error.
+        try {
+            interpreter.output.flush();
+        } catch (const Exception&) {
+        }
+    } catch (const Exception& error) {
+        failure = error.message();
+    } catch (const std::bad_alloc&) {
+        failure = "Out of memory";
+    }
+    reportError(errors, failure);
+    return 1;
+}
+
+}  // namespace kesto::interp

@@ -1,0 +1,82 @@
+// One run of a program: the state the language calls its globals (the
+// program queue, the main and aux stacks, the console input reader, the
+// shared instructions and constants), the run loop with its traces, and the
+// driver that turns command-line letters and standard input into an exit
+// status.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "interp/console_reader.h"
+#include "interp/library.h"
+#include "interp/object.h"
+#include "interp/output.h"
+#include "interp/program.h"
+#include "interp/rational.h"
+#include "interp/stack.h"
+
+namespace kesto::interp {
+
+struct Options {
+    bool traceElements = false;  // e
+    bool traceStacks = false;    // s
+    bool verboseTraces = false;  // v
+};
+
+class Interpreter {
+public:
+    Interpreter(ByteSource& input, ByteSink& output);
+    ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    // Reads standard input up to the first "$": the program text.
+    std::string readProgramText();
+    // The program queue becomes these elements.
+    void setProgram(std::vector<Ref<Object>> elements);
+    // Runs the queue until it is empty (true) or, with a non-zero
+    // stepLimit, until that many elements have run (false).
+    bool run(const Options& options, std::uint64_t stepLimit = 0);
+
+    // Puts a procedure's body at the front of the program queue.
+    void invokeProcedure(const Procedure& procedure);
+
+    const Ref<Instruction>& instruction(char op) const noexcept;
+
+    Ref<Stack> mainStack;
+    Ref<Stack> auxStack;
+    Ref<Rational> newline;
+    Output output;
+    ConsoleReader reader;
+
+private:
+    // The program queue as a stack of frames: the front of the queue is the
+    // next element of the innermost frame. A finished frame is dropped
+    // before the next one is entered, so a procedure that ends by invoking
+    // itself loops in constant memory.
+    struct Frame {
+        Ref<Procedure> procedure;
+        std::size_t next;
+    };
+
+    void execute(const Ref<Object>& element);
+    void invoke(Ref<Object> object);
+    void executeInstruction(char op);
+    void printTraces(const Options& options, const Object& element);
+
+    std::vector<Frame> queue_;
+    std::array<Ref<Instruction>, 7> instructions_;
+};
+
+// The whole command-line program: option letters in args (the program's own
+// name excluded), then reading, parsing and running. Returns the exit
+// status: 0, 1 after an error (reported on err as "Error: message"), or 113
+// after the usage banner. A non-zero stepLimit ends a run that has not
+// finished after that many steps, as if its queue had run empty.
+int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& output,
+             ByteSink& errors, std::uint64_t stepLimit = 0);
+
+}  // namespace kesto::interp

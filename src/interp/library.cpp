@@ -1,0 +1,132 @@
+#include "interp/library.h"
+
+#include "interp/interpreter.h"
+#include "interp/utf8.h"
+
+namespace kesto::interp {
+
+namespace {
+
+Ref<Rational> integer(Int value) { return Ref<Rational>(new Rational(std::move(value))); }
+
+Ref<Rational> count(std::size_t n) {
+    if (n <= 0xFFFFFFFFu) return integer(Int::create(static_cast<std::uint32_t>(n)));
+    bigint::Limb limbs[2] = {static_cast<bigint::Limb>(n), static_cast<bigint::Limb>(static_cast<std::uint64_t>(n) >> 32)};
+    return integer(Int::fromMagnitude(limbs, 2));
+}
+
+// Lib0: x < y drops the aux stack's top, otherwise the main stack's.
+void conditionalDrop(Interpreter& interp) {
+    Operands operands = popOperands(interp);
+    if (operands.x->compare(*operands.y) < 0) {
+        interp.auxStack->pop();
+    } else {
+        interp.mainStack->pop();
+    }
+}
+
+void floorDivision(Interpreter& interp) {
+    Operands operands = popOperands(interp);
+    Ref<Rational> remainder;
+    Int q = operands.x->floorDivMod(*operands.y, remainder);
+    interp.mainStack->push(integer(std::move(q)));
+    interp.auxStack->push(std::move(remainder));
+}
+
+// Lib4: the rest of the line as the continued fraction [c1; c2, ..., cn].
+void readLineAsNumber(Interpreter& interp) {
+    ConsoleReader& reader = interp.reader;
+    if (!reader.inputAvailable()) return;
+    std::string rest = reader.inputLine.substr(reader.inputPos);
+    reader.discardLine();
+    // The convergents a/b of a continued fraction are coprime, so the result
+    // is canonical as it stands. The terms are taken from the last character
+    // back to the first.
+    Int a = Int::one;
+    Int b = Int::zero;
+    for (std::size_t end = rest.size(); end > 0;) {
+        std::size_t start = end - 1;
+        while (start > 0 && (static_cast<unsigned char>(rest[start]) & 0xC0) == 0x80) --start;
+        std::size_t position = start;
+        std::uint32_t code = decodeUtf8(rest, position);
+        Int next = a.multiply(code).add(b);
+        b = std::move(a);
+        a = std::move(next);
+        end = start;
+    }
+    if (b.isZero()) throw ProgramRuntimeException("Division by zero");
+    interp.mainStack->push(Rational::makeCanonical(std::move(a), std::move(b)));
+}
+
+// Lib5: one character, or the newline constant at the end of a line.
+void readCharacter(Interpreter& interp) {
+    ConsoleReader& reader = interp.reader;
+    if (!reader.inputAvailable()) return;
+    if (reader.inputPos == reader.inputLine.size()) {
+        reader.discardLine();
+        interp.mainStack->push(interp.newline);
+        return;
+    }
+    std::uint32_t code = decodeUtf8(reader.inputLine, reader.inputPos);
+    interp.mainStack->push(integer(Int::create(code)));
+}
+
+}  // namespace
+
+Operands popOperands(Interpreter& interp) {
+    Ref<Object> x = interp.mainStack->pop();
+    Ref<Object> y = interp.auxStack->pop();
+    if (x->kind() != Object::Kind::rational) throw ProgramRuntimeException("Object on the main stack is not a number");
+    if (y->kind() != Object::Kind::rational) {
+        throw ProgramRuntimeException("Object on the auxiliary stack is not a number");
+    }
+    return {Ref<Rational>(static_cast<Rational*>(x.get())), Ref<Rational>(static_cast<Rational*>(y.get()))};
+}
+
+void LibraryProcedure::invoke(Interpreter& interp) const {
+    switch (number_) {
+        case 0:
+            conditionalDrop(interp);
+            break;
+        case 1:
+            floorDivision(interp);
+            break;
+        case 2: {
+            Operands operands = popOperands(interp);
+            interp.mainStack->push(operands.x->divide(*operands.y));
+            break;
+        }
+        case 3: {
+            Operands operands = popOperands(interp);
+            interp.mainStack->push(operands.x->subtract(*operands.y));
+            break;
+        }
+        case 4:
+            readLineAsNumber(interp);
+            break;
+        case 5:
+            readCharacter(interp);
+            break;
+        case 6:
+            interp.mainStack->push(count(interp.auxStack->size()));
+            break;
+        case 7:
+            interp.mainStack->push(count(interp.mainStack->size()));
+            break;
+    }
+}
+
+void startLibrary(Interpreter& interp) {
+    interp.newline = integer(Int::create(std::int32_t{10}));
+    Ref<Stack> first(new Stack);
+    Ref<Stack> second(new Stack);
+    Ref<Stack> third(new Stack);
+    for (int number : {3, 2, 1, 0}) first->push(Ref<Object>(new LibraryProcedure(number)));
+    for (int number : {5, 4}) second->push(Ref<Object>(new LibraryProcedure(number)));
+    for (int number : {7, 6}) third->push(Ref<Object>(new LibraryProcedure(number)));
+    interp.mainStack->push(third);
+    interp.mainStack->push(second);
+    interp.mainStack->push(first);
+}
+
+}  // namespace kesto::interp

@@ -1,0 +1,102 @@
+// The root of every value a running program touches, with intrusive reference
+// counting, and the interpreter's two exception classes.
+//
+// Two roles are played by these objects: a program element can stand in the
+// program queue (Instruction, Procedure, Rational) and a stack object can
+// stand on a stack (Procedure, Stack, Rational, LibraryProcedure). The role is
+// told by the kind tag; the run loop dispatches on it with a switch.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "base/exception.h"
+
+namespace kesto::interp {
+
+class ProgramRuntimeException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class ProgramParseException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class Object {
+public:
+    enum class Kind : std::uint8_t { instruction, procedure, stack, rational, libraryProcedure };
+
+    explicit Object(Kind kind) noexcept : kind_(kind) {}
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() = default;
+
+    Kind kind() const noexcept { return kind_; }
+    bool isProgramElement() const noexcept { return kind_ != Kind::stack && kind_ != Kind::libraryProcedure; }
+    bool isStackObject() const noexcept { return kind_ != Kind::instruction; }
+
+    // The text form: what traces show for the object, alone or as an item of
+    // a stack or procedure.
+    std::string toString() const;
+    // Equality and hash are identity.
+    bool equals(const Object& other) const noexcept { return this == &other; }
+    std::size_t hash() const noexcept { return reinterpret_cast<std::size_t>(this); }
+
+    void retain() const noexcept { ++refs_; }
+    void release() const noexcept {
+        if (--refs_ == 0) destroy(this);
+    }
+
+private:
+    // Releases an object whose last reference went away. Objects that die
+    // because a container died are queued and destroyed one after another,
+    // so that dropping a structure nested a million deep does not recurse.
+    static void destroy(const Object* object) noexcept;
+
+    mutable std::uint32_t refs_ = 0;
+    Kind kind_;
+    mutable const Object* nextToDestroy_ = nullptr;
+};
+
+// A counted reference to an Object (or a class derived from it).
+template <class T>
+class Ref {
+public:
+    Ref() noexcept = default;
+    Ref(T* object) noexcept : object_(object) {
+        if (object_) object_->retain();
+    }
+    Ref(const Ref& other) noexcept : Ref(other.object_) {}
+    Ref(Ref&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    template <class U>
+    Ref(const Ref<U>& other) noexcept : Ref(other.get()) {}
+    template <class U>
+    Ref(Ref<U>&& other) noexcept : object_(other.detach()) {}
+    ~Ref() {
+        if (object_) object_->release();
+    }
+    Ref& operator=(Ref other) noexcept {
+        std::swap(object_, other.object_);
+        return *this;
+    }
+
+    T* get() const noexcept { return object_; }
+    T* operator->() const noexcept { return object_; }
+    T& operator*() const noexcept { return *object_; }
+    explicit operator bool() const noexcept { return object_ != nullptr; }
+    // Gives up the reference without releasing it.
+    T* detach() noexcept { return std::exchange(object_, nullptr); }
+
+private:
+    T* object_ = nullptr;
+};
+
+template <class T, class... Args>
+Ref<T> make(Args&&... args) {
+    return Ref<T>(new T(std::forward<Args>(args)...));
+}
+
+}  // namespace kesto::interp

@@ -1,0 +1,80 @@
+#include "interp/parser.h"
+
+#include "interp/interpreter.h"
+#include "interp/program.h"
+#include "interp/utf8.h"
+
+namespace kesto::interp {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isWhiteSpace(char c) { return c == ' ' || (c >= 9 && c <= 13); }
+
+// The whole character that starts at position, for the error message: a
+// character outside ASCII is one multi-byte sequence of the UTF-8 text.
+std::string_view characterAt(std::string_view text, std::size_t position) {
+    std::size_t length = utf8SequenceLength(static_cast<unsigned char>(text[position]));
+    if (length > text.size() - position) length = 1;
+    return text.substr(position, length);
+}
+
+}  // namespace
+
+Ref<Rational> parseNumber(std::string_view text, std::size_t& position) {
+    std::size_t end = position;
+    if (text[end] == '-') ++end;
+    while (end < text.size() && isDigit(text[end])) ++end;
+    Int numerator = Int::create(text.substr(position, end - position));
+    if (end < text.size() && text[end] == '/') {
+        std::size_t digits = ++end;
+        while (end < text.size() && isDigit(text[end])) ++end;
+        Int denominator = Int::create(text.substr(digits, end - digits));
+        position = end - 1;
+        return Rational::make(numerator, denominator);
+    }
+    position = end - 1;
+    return Ref<Rational>(new Rational(std::move(numerator)));
+}
+
+std::vector<Ref<Object>> parseProgram(std::string_view text, const Interpreter& interpreter) {
+    std::vector<Ref<Object>> current;
+    std::vector<std::vector<Ref<Object>>> open;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        switch (c) {
+            case '[':
+                open.push_back(std::move(current));
+                current = {};
+                break;
+            case ']': {
+                if (open.empty()) throw ProgramParseException("']' without matching '['");
+                Ref<Object> procedure(new Procedure(std::move(current)));
+                current = std::move(open.back());
+                open.pop_back();
+                current.push_back(std::move(procedure));
+                break;
+            }
+            case '!':
+            case '<':
+            case '>':
+            case '*':
+            case '&':
+            case '@':
+            case '\\':
+                current.push_back(interpreter.instruction(c));
+                break;
+            default:
+                if (c == '-' || isDigit(c)) {
+                    current.push_back(parseNumber(text, i));
+                } else if (!isLetter(c) && !isWhiteSpace(c)) {
+                    throw ProgramParseException("Illegal character '" + std::string(characterAt(text, i)) + "'");
+                }
+        }
+    }
+    if (!open.empty()) throw ProgramParseException("'[' without matching ']'");
+    return current;
+}
+
+}  // namespace kesto::interp

@@ -1,0 +1,192 @@
+#include "interp/rational.h"
+
+#include "bigint/gcd.h"
+
+namespace kesto::interp {
+
+using bigint::Rounding;
+
+namespace {
+
+[[noreturn]] void divisionByZero() { throw ProgramRuntimeException("Division by zero"); }
+
+bool isOne(const Int& value) { return value.equals(1u); }
+
+// a / b for an exact division, skipping the work when b is one.
+Int exactQuotient(const Int& a, const Int& b) { return isOne(b) ? a : a.divide(b); }
+
+Int gcdOf(const Int& a, const Int& b) { return bigint::gcd(a, b); }
+
+void appendUtf8(std::string& out, std::uint32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+bool isScalarValue(const Int& term) {
+    if (term.isNegative() || !term.fitsUint()) return false;
+    std::uint32_t code = term.toUint();
+    return code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+}
+
+}  // namespace
+
+Rational::Rational(Int n) noexcept : Object(Kind::rational), numerator_(std::move(n)), denominator_(Int::one) {}
+
+Rational::Rational(Int n, Int d, Canonical) noexcept
+    : Object(Kind::rational), numerator_(std::move(n)), denominator_(std::move(d)) {}
+
+Ref<Rational> Rational::makeCanonical(Int n, Int d) noexcept {
+    return Ref<Rational>(new Rational(std::move(n), std::move(d), Canonical{}));
+}
+
+Ref<Rational> Rational::make(const Int& n, const Int& d) {
+    if (d.isZero()) divisionByZero();
+    if (n.isZero()) return makeCanonical(Int::zero, Int::one);
+    Int num = n;
+    Int den = d;
+    if (den.isNegative()) {
+        num = num.negate();
+        den = den.negate();
+    }
+    Int g = gcdOf(bigint::abs(num), den);
+    if (isOne(g)) return makeCanonical(std::move(num), std::move(den));
+    return makeCanonical(num.divide(g), den.divide(g));
+}
+
+int Rational::compare(const Rational& other) const {
+    if (denominator_.equals(other.denominator_)) return numerator_.compare(other.numerator_);
+    return numerator_.multiply(other.denominator_).compare(other.numerator_.multiply(denominator_));
+}
+
+// Both operands are canonical, so reducing by the gcds of the cross pairs
+// first leaves a canonical result without a gcd of the full products.
+Ref<Rational> Rational::divide(const Rational& divisor) const {
+    const Int& a = numerator_;
+    const Int& b = denominator_;
+    const Int& c = divisor.numerator_;
+    const Int& d = divisor.denominator_;
+    if (c.isZero()) divisionByZero();
+    if (a.isZero()) return makeCanonical(Int::zero, Int::one);
+    Int g1 = gcdOf(bigint::abs(a), bigint::abs(c));
+    Int g2 = gcdOf(b, d);
+    Int num = exactQuotient(a, g1).multiply(exactQuotient(d, g2));
+    Int den = exactQuotient(b, g2).multiply(exactQuotient(c, g1));
+    if (den.isNegative()) {
+        num = num.negate();
+        den = den.negate();
+    }
+    return makeCanonical(std::move(num), std::move(den));
+}
+
+// With g = gcd(b, d): a/b - c/d = (a*(d/g) - c*(b/g)) / (b/g * d), and only
+// the common factor g can be shared between that numerator and denominator.
+Ref<Rational> Rational::subtract(const Rational& subtrahend) const {
+    const Int& a = numerator_;
+    const Int& b = denominator_;
+    const Int& c = subtrahend.numerator_;
+    const Int& d = subtrahend.denominator_;
+    if (b.equals(d)) return make(a.subtract(c), b);
+    Int g = gcdOf(b, d);
+    if (isOne(g)) {
+        return makeCanonical(a.multiply(d).subtract(c.multiply(b)), b.multiply(d));
+    }
+    Int bOverG = b.divide(g);
+    Int t = a.multiply(d.divide(g)).subtract(c.multiply(bOverG));
+    if (t.isZero()) return makeCanonical(Int::zero, Int::one);
+    Int g2 = gcdOf(bigint::abs(t), g);
+    return makeCanonical(exactQuotient(t, g2), bOverG.multiply(exactQuotient(d, g2)));
+}
+
+Ref<Rational> Rational::multiply(const Rational& factor) const {
+    return make(numerator_.multiply(factor.numerator_), denominator_.multiply(factor.denominator_));
+}
+
+Int Rational::floorDivMod(const Rational& divisor, Ref<Rational>& remainder) const {
+    if (divisor.numerator_.isZero()) divisionByZero();
+    if (isInteger() && divisor.isInteger()) {
+        // The floor quotient of two integers and its remainder directly.
+        Int r;
+        Int q = bigint::divModRounded(numerator_, divisor.numerator_, r, Rounding::floor);
+        remainder = Ref<Rational>(new Rational(std::move(r)));
+        return q;
+    }
+    Ref<Rational> t = divide(divisor);
+    Ref<Rational> fraction;
+    Int q = t->splitInteger(fraction, false);
+    remainder = fraction->multiply(divisor);
+    return q;
+}
+
+Int Rational::splitInteger(Ref<Rational>& rest, bool reciprocal) const {
+    Int r;
+    Int q = bigint::divModRounded(numerator_, denominator_, r, Rounding::floor);
+    // gcd(r, d) = gcd(n, d) = 1, so both forms of the rest are canonical.
+    if (reciprocal) {
+        rest = makeCanonical(denominator_, r);
+    } else if (r.isZero()) {
+        rest = makeCanonical(Int::zero, Int::one);
+    } else {
+        rest = makeCanonical(r, denominator_);
+    }
+    return q;
+}
+
+std::vector<Int> Rational::continuedFractionTerms() const {
+    std::vector<Int> terms;
+    Int n = numerator_;
+    Int d = denominator_;
+    // Euclid's algorithm on numerator and denominator: each term is a floor,
+    // and the reciprocal of the fractional part is d / r.
+    while (!isOne(d)) {
+        Int r;
+        terms.push_back(bigint::divModRounded(n, d, r, Rounding::floor));
+        n = std::move(d);
+        d = std::move(r);
+    }
+    terms.push_back(std::move(n));
+    return terms;
+}
+
+std::string Rational::toText() const {
+    std::string text;
+    Int n = numerator_;
+    Int d = denominator_;
+    // The terms are produced and checked in order, so the first invalid one
+    // is reported and nothing is written before the whole text is known.
+    for (;;) {
+        bool last = isOne(d);
+        Int r;
+        Int term = last ? n : bigint::divModRounded(n, d, r, Rounding::floor);
+        if (!isScalarValue(term)) {
+            throw ProgramRuntimeException("Invalid Unicode codepoint " + term.toString());
+        }
+        appendUtf8(text, term.toUint());
+        if (last) break;
+        n = std::move(d);
+        d = std::move(r);
+    }
+    return text;
+}
+
+void Rational::appendText(std::string& out) const {
+    out += ' ';
+    out += numerator_.toString();
+    out += '/';
+    out += denominator_.toString();
+}
+
+}  // namespace kesto::interp
+

@@ -1,0 +1,57 @@
+// Exact rational numbers, always in canonical form: a positive denominator,
+// zero as 0/1, and numerator and denominator coprime. Each value therefore
+// has exactly one representation.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bigint/bigint_int.h"
+#include "interp/object.h"
+
+namespace kesto::interp {
+
+using bigint::Int;
+
+class Rational final : public Object {
+public:
+    // The integer n.
+    explicit Rational(Int n) noexcept;
+    // The value n/d in canonical form; "Division by zero" when d is zero.
+    static Ref<Rational> make(const Int& n, const Int& d);
+    // n/d known to be canonical already (d > 0, coprime): no reduction.
+    static Ref<Rational> makeCanonical(Int n, Int d) noexcept;
+
+    const Int& numerator() const noexcept { return numerator_; }
+    const Int& denominator() const noexcept { return denominator_; }
+    bool isInteger() const noexcept { return denominator_.equals(1u); }
+
+    int compare(const Rational& other) const;
+    Ref<Rational> divide(const Rational& divisor) const;
+    Ref<Rational> subtract(const Rational& subtrahend) const;
+    Ref<Rational> multiply(const Rational& factor) const;
+    // The floor of this / divisor; remainder = this - q * divisor, zero or of
+    // the divisor's sign.
+    Int floorDivMod(const Rational& divisor, Ref<Rational>& remainder) const;
+    // The floor of this number; rest is the fractional part, or with
+    // reciprocal its reciprocal (asked for only when this is not an integer).
+    Int splitInteger(Ref<Rational>& rest, bool reciprocal) const;
+    // The regular continued fraction [a0; a1, ..., ak] of this number.
+    std::vector<Int> continuedFractionTerms() const;
+    // The characters whose code points are the terms, as UTF-8; fails with
+    // "Invalid Unicode codepoint %s" at the first term that is not a Unicode
+    // scalar value.
+    std::string toText() const;
+
+    // " numerator/denominator".
+    void appendText(std::string& out) const;
+
+private:
+    struct Canonical {};
+    Rational(Int n, Int d, Canonical) noexcept;
+
+    Int numerator_;
+    Int denominator_;
+};
+
+}  // namespace kesto::interp

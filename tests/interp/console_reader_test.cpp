@@ -1,0 +1,117 @@
+#include "interp/console_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/exception.h"
+#include "interp/memory_io.h"
+
+namespace kesto::interp {
+namespace {
+
+using testing::MemorySink;
+using testing::MemorySource;
+
+// Every line the reader delivers, reading whole lines until end of input.
+std::vector<std::string> linesOf(const std::string& input, std::size_t chunk) {
+    MemorySource source(input, chunk);
+    MemorySink sink;
+    Output output(sink);
+    ConsoleReader reader(source, output);
+    std::vector<std::string> lines;
+    while (reader.inputAvailable()) {
+        lines.push_back(reader.inputLine);
+        reader.discardLine();
+    }
+    EXPECT_FALSE(reader.inputAvailable());
+    return lines;
+}
+
+struct LineCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> lines;
+};
+
+TEST(ConsoleReader, SplitsLinesAtEveryKindOfLineEnd) {
+    const std::vector<LineCase> cases = {
+        {"empty input", "", {}},
+        {"one line with line feed", "abc\n", {"abc"}},
+        {"last line without line end", "abc", {"abc"}},
+        {"empty line in the middle", "a\n\nb\n", {"a", "", "b"}},
+        {"carriage return alone", "a\rb\r", {"a", "b"}},
+        {"CRLF is one line end", "a\r\nb\r\n", {"a", "b"}},
+        {"CR then CRLF", "a\r\r\nb", {"a", "", "b"}},
+        {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+        {"byte FF ends a line", "a\xff" "b", {"a", "b"}},
+        {"NUL cuts the rest of the line", std::string("ab\0cd\nef", 8), {"ab", "ef"}},
+        {"a line made empty by NUL at the very end is end of input", std::string("x\n\0yz", 5), {"x"}},
+        {"only a line feed", "\n", {""}},
+        {"mixed", "1\r\n2\r3\n4", {"1", "2", "3", "4"}},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{1 << 16}}) {
+            EXPECT_EQ(linesOf(c.input, chunk), c.lines) << c.name << ", chunk " << chunk;
+        }
+    }
+}
+
+TEST(ConsoleReader, ReadsOnlyWhenALineIsNeeded) {
+    MemorySource source("first\nsecond\n", 1);
+    MemorySink sink;
+    Output output(sink);
+    ConsoleReader reader(source, output);
+    EXPECT_EQ(source.reads, 0);
+    ASSERT_TRUE(reader.inputAvailable());
+    int readsForFirstLine = source.reads;
+    ASSERT_TRUE(reader.inputAvailable());
+    EXPECT_EQ(source.reads, readsForFirstLine) << "a ready line needs no read";
+    EXPECT_EQ(reader.inputLine, "first");
+    EXPECT_EQ(reader.inputState, ConsoleReader::State::lineReady);
+    reader.discardLine();
+    EXPECT_EQ(reader.inputState, ConsoleReader::State::needLine);
+}
+
+TEST(ConsoleReader, EndOfInputIsFinal) {
+    MemorySource source("");
+    MemorySink sink;
+    Output output(sink);
+    ConsoleReader reader(source, output);
+    EXPECT_FALSE(reader.inputAvailable());
+    EXPECT_EQ(reader.inputState, ConsoleReader::State::endOfInput);
+    int reads = source.reads;
+    EXPECT_FALSE(reader.inputAvailable());
+    EXPECT_EQ(source.reads, reads);
+}
+
+TEST(ConsoleReader, FlushesOutputBeforeWaitingForInput) {
+    MemorySource source("x\n");
+    MemorySink sink;
+    Output output(sink);
+    ConsoleReader reader(source, output);
+    output.append("prompt> ");
+    ASSERT_TRUE(reader.inputAvailable());
+    EXPECT_EQ(sink.text, "prompt> ");
+}
+
+TEST(ConsoleReader, AcceptsUtf8AndRejectsMalformedLines) {
+    EXPECT_EQ(linesOf("h\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\n", 3),
+              std::vector<std::string>{"h\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"});
+    for (std::string bad : {"\x80", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "ok\xe2\x82"}) {
+        MemorySource source(bad + "\n");
+        MemorySink sink;
+        Output output(sink);
+        ConsoleReader reader(source, output);
+        try {
+            reader.inputAvailable();
+            ADD_FAILURE() << "accepted malformed line";
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.message().rfind("Couldn't convert string: ", 0), 0u) << error.message();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kesto::interp
