@@ -6,7 +6,7 @@
 // equal those of the limb loops.
 #include <algorithm>
 #include <cstdint>
-#include <optional>
+#include <new>
 #include <utility>
 
 #include "base/checks.h"
@@ -118,20 +118,45 @@ Int multiplyByTable(const Int& a, std::uint32_t k) {
     return a;
 }
 
+// Room for a ScratchLimbs that only negative operands need. Nothing is
+// touched until one is made (std::optional would clear the whole inline
+// block on every call).
+class LazyScratch {
+public:
+    LazyScratch() noexcept {}
+    ~LazyScratch() {
+        if (made_) scratch()->~ScratchLimbs();
+    }
+    LazyScratch(const LazyScratch&) = delete;
+    LazyScratch& operator=(const LazyScratch&) = delete;
+
+    Limb* make(std::size_t count) {
+        KESTO_ASSERT(!made_);
+        ::new (static_cast<void*>(storage_)) ScratchLimbs(count);
+        made_ = true;
+        return scratch()->data();
+    }
+
+private:
+    ScratchLimbs* scratch() noexcept { return std::launder(reinterpret_cast<ScratchLimbs*>(storage_)); }
+
+    alignas(ScratchLimbs) unsigned char storage_[sizeof(ScratchLimbs)];
+    bool made_ = false;
+};
+
 // |x| as limbs without zeros on top (length 0 for zero): x's own body when x
-// is not negative, else its negation written into scratch, made only then
-// (x.length() limbs: the magnitude of -2^(32k) needs one limb more than the
-// body).
+// is not negative, else its negation written into scratch (x.length() limbs:
+// the magnitude of -2^(32k) needs one limb more than the body).
 struct Magnitude {
     const Limb* limbs;
     std::size_t length;
 };
 
-Magnitude magnitudeOf(const Int& x, std::optional<ScratchLimbs>& scratch) {
+Magnitude magnitudeOf(const Int& x, LazyScratch& scratch) {
     const Limb* limbs = x.limbData();
     const std::size_t n = x.length();
     if (!negativeValue(x)) return {limbs, significantLength(limbs, n - 1)};
-    Limb* magnitude = scratch.emplace(n).data();
+    Limb* magnitude = scratch.make(n);
     negateLimbs(magnitude, limbs, n);
     return {magnitude, significantLength(magnitude, n)};
 }
@@ -259,8 +284,8 @@ Int Int::multiply(const Int& b) const {
         // -2^32 has a two-limb magnitude and takes the general product.
     }
 
-    std::optional<ScratchLimbs> longerScratch;
-    std::optional<ScratchLimbs> shorterScratch;
+    LazyScratch longerScratch;
+    LazyScratch shorterScratch;
     Magnitude first = magnitudeOf(longer, longerScratch);
     Magnitude second = magnitudeOf(shorter, shorterScratch);
     if (first.length < second.length) std::swap(first, second);
@@ -398,8 +423,8 @@ Int divModRounded(const Int& x, const Int& y, Int& r, Rounding mode) {
             std::copy_n(restLimbs.limbs, restLimbs.length, r.mutableData());
         }
     } else {
-        std::optional<ScratchLimbs> xScratch;
-        std::optional<ScratchLimbs> yScratch;
+        LazyScratch xScratch;
+        LazyScratch yScratch;
         const Magnitude dividend = magnitudeOf(x, xScratch);
         const Magnitude divisor = magnitudeOf(y, yScratch);
         if (compareMagnitudes(dividend, divisor) < 0) {

@@ -35,67 +35,17 @@ std::size_t normalLength(const Limb* limbs, std::size_t n) noexcept {
 
 }  // namespace
 
-// The constants are made before any other static object, so start-up code in
-// other files may use them.
-#if defined(__GNUC__)
-#define KESTO_EARLY_INIT __attribute__((init_priority(101)))
-#else
-#define KESTO_EARLY_INIT
-#endif
-const Int Int::zero KESTO_EARLY_INIT(std::int32_t{0});
-const Int Int::one KESTO_EARLY_INIT(std::int32_t{1});
-const Int Int::two KESTO_EARLY_INIT(std::int32_t{2});
-const Int Int::minusOne KESTO_EARLY_INIT(std::int32_t{-1});
-#undef KESTO_EARLY_INIT
+// The machine-integer constructors are constexpr, so the constants are
+// initialized before any code runs.
+const Int Int::zero(std::int32_t{0});
+const Int Int::one(std::int32_t{1});
+const Int Int::two(std::int32_t{2});
+const Int Int::minusOne(std::int32_t{-1});
 
 // ---------------------------------------------------------------------------
 // Storage
 
-Int::Int(std::int32_t value) noexcept
-    : size_(2), inline_{static_cast<Limb>(value), value < 0 ? kAllOnes : 0u} {}
-
-Int::Int(std::uint32_t value) noexcept : size_(2), inline_{value, 0u} {}
-
-Int::Int(const Int& other) noexcept : size_(other.size_) {
-    if (other.onHeap()) {
-        block_ = other.block_;
-        ++block_->refs;
-    } else {
-        std::memcpy(inline_, other.inline_, sizeof inline_);
-    }
-}
-
-Int::Int(Int&& other) noexcept : size_(other.size_) {
-    std::memcpy(inline_, other.inline_, sizeof inline_);
-    other.size_ = 0;
-}
-
-Int& Int::operator=(const Int& other) noexcept {
-    // Taking the new reference first keeps self-assignment safe.
-    if (other.onHeap()) ++other.block_->refs;
-    release();
-    size_ = other.size_;
-    std::memcpy(inline_, other.inline_, sizeof inline_);
-    return *this;
-}
-
-Int& Int::operator=(Int&& other) noexcept {
-    if (this != &other) {
-        release();
-        size_ = other.size_;
-        std::memcpy(inline_, other.inline_, sizeof inline_);
-        other.size_ = 0;
-    }
-    return *this;
-}
-
-Int::~Int() { release(); }
-
-void Int::release() noexcept {
-    if (onHeap() && --block_->refs == 0) {
-        ::operator delete(block_);
-    }
-}
+void Int::freeBlock(Block* block) noexcept { ::operator delete(block); }
 
 Int Int::allocate(std::size_t n) {
     if (n > kMaxLimbs) throw std::bad_alloc();
@@ -222,13 +172,6 @@ Int::Int(std::string_view text) : Int(text, -1) {}
 // ---------------------------------------------------------------------------
 // Conversions to machine numbers
 
-bool Int::fitsInt() const noexcept {
-    const Limb* limbs = limbData();
-    return size_ == 2 && ((limbs[0] ^ limbs[1]) >> 31) == 0;
-}
-
-bool Int::fitsUint() const noexcept { return size_ == 2 && limbData()[1] == 0; }
-
 bool Int::fitsLong() const noexcept {
     const Limb* limbs = limbData();
     return size_ == 2 || (size_ == 3 && ((limbs[1] ^ limbs[2]) >> 31) == 0);
@@ -282,17 +225,6 @@ float Int::toFloat() const noexcept { return static_cast<float>(toReal()); }
 
 // ---------------------------------------------------------------------------
 // Tests and comparisons
-
-bool Int::isZero() const noexcept {
-    const Limb* limbs = limbData();
-    return size_ == 2 && limbs[0] == 0 && limbs[1] == 0;
-}
-
-bool Int::isNegative() const noexcept { return (limbData()[size_ - 1] >> 31) != 0; }
-
-bool Int::isPositive() const noexcept { return !isNegative() && !isZero(); }
-
-std::int32_t Int::signLimb() const noexcept { return static_cast<std::int32_t>(limbData()[size_ - 1]); }
 
 int Int::compare(const Int& other) const noexcept {
     KESTO_CHECK_NORMAL(*this);
@@ -351,8 +283,6 @@ bool Int::equals(const Int& other) const noexcept {
 }
 
 bool Int::equals(std::int32_t k) const noexcept { return fitsInt() && limbData()[0] == static_cast<Limb>(k); }
-
-bool Int::equals(std::uint32_t k) const noexcept { return fitsUint() && limbData()[0] == k; }
 
 bool Int::isSameObject(const Int& other) const noexcept {
     if (size_ != other.size_) return false;

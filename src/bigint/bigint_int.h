@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -46,17 +47,40 @@ public:
     static const Int two;
     static const Int minusOne;
 
-    Int() noexcept : size_(0), inline_{} {}
-    explicit Int(std::int32_t value) noexcept;
-    explicit Int(std::uint32_t value) noexcept;
+    constexpr Int() noexcept : size_(0), inline_{} {}
+    constexpr explicit Int(std::int32_t value) noexcept
+        : size_(2), inline_{static_cast<Limb>(value), value < 0 ? kAllOnes : 0u} {}
+    constexpr explicit Int(std::uint32_t value) noexcept : size_(2), inline_{value, 0u} {}
     // radix -1 lets the text select the radix (prefixes 0b, 0o, 0d, 0x).
     Int(std::string_view text, std::int32_t radix);
     explicit Int(std::string_view text);
-    Int(const Int& other) noexcept;
-    Int(Int&& other) noexcept;
-    Int& operator=(const Int& other) noexcept;
-    Int& operator=(Int&& other) noexcept;
-    ~Int();
+    // Copies share the stored value: O(1) whatever its size.
+    Int(const Int& other) noexcept : size_(other.size_) {
+        copyStorage(other);
+        if (onHeap()) ++block_->refs;
+    }
+    Int(Int&& other) noexcept : size_(other.size_) {
+        copyStorage(other);
+        other.size_ = 0;
+    }
+    Int& operator=(const Int& other) noexcept {
+        // Taking the new reference first keeps self-assignment safe.
+        if (other.onHeap()) ++other.block_->refs;
+        release();
+        size_ = other.size_;
+        copyStorage(other);
+        return *this;
+    }
+    Int& operator=(Int&& other) noexcept {
+        if (this != &other) {
+            release();
+            size_ = other.size_;
+            copyStorage(other);
+            other.size_ = 0;
+        }
+        return *this;
+    }
+    ~Int() { release(); }
 
     static Int create(std::int32_t value) { return Int(value); }
     static Int create(std::uint32_t value) { return Int(value); }
@@ -82,22 +106,28 @@ public:
     float toFloat() const noexcept;
     double toDouble() const noexcept;
     long double toReal() const noexcept;
-    bool fitsInt() const noexcept;
-    bool fitsUint() const noexcept;
+    bool fitsInt() const noexcept {
+        const Limb* limbs = limbData();
+        return size_ == 2 && ((limbs[0] ^ limbs[1]) >> 31) == 0;
+    }
+    bool fitsUint() const noexcept { return size_ == 2 && limbData()[1] == 0; }
     bool fitsLong() const noexcept;
     bool fitsUlong() const noexcept;
 
     // Tests and comparisons.
-    bool isZero() const noexcept;
-    bool isPositive() const noexcept;
-    bool isNegative() const noexcept;
-    std::int32_t signLimb() const noexcept;
+    bool isZero() const noexcept {
+        const Limb* limbs = limbData();
+        return size_ == 2 && limbs[0] == 0 && limbs[1] == 0;
+    }
+    bool isPositive() const noexcept { return !isNegative() && !isZero(); }
+    bool isNegative() const noexcept { return (limbData()[size_ - 1] >> 31) != 0; }
+    std::int32_t signLimb() const noexcept { return static_cast<std::int32_t>(limbData()[size_ - 1]); }
     int compare(const Int& other) const noexcept;
     int compare(std::int32_t k) const;
     int compare(std::uint32_t k) const;
     bool equals(const Int& other) const noexcept;
     bool equals(std::int32_t k) const noexcept;
-    bool equals(std::uint32_t k) const noexcept;
+    bool equals(std::uint32_t k) const noexcept { return fitsUint() && limbData()[0] == k; }
     // True when both refer to the same stored value (identity, not equality).
     bool isSameObject(const Int& other) const noexcept;
     std::size_t hash() const noexcept;
@@ -184,7 +214,11 @@ private:
     void normalize() noexcept;
     void checkNormal() const noexcept;
     bool onHeap() const noexcept { return size_ > kInlineLimbs; }
-    void release() noexcept;
+    void copyStorage(const Int& other) noexcept { std::memcpy(&inline_, &other.inline_, sizeof inline_); }
+    void release() noexcept {
+        if (onHeap() && --block_->refs == 0) freeBlock(block_);
+    }
+    static void freeBlock(Block* block) noexcept;
 
     Int shiftLeftUnsigned(std::uint32_t n) const;
     Int shiftRightUnsigned(std::uint32_t n) const;
