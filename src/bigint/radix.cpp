@@ -7,6 +7,7 @@
 #include <bit>
 
 #include "base/checks.h"
+#include "base/wipe.h"
 #include "bigint/bigint_int.h"
 
 namespace kesto::bigint {
@@ -142,6 +143,43 @@ std::vector<Limb> digitsToLimbsGeneral(const Limb* digits, std::size_t count, st
     return limbs;
 }
 
+#if defined(__SIZEOF_INT128__)
+// Radix 10 on 64-bit words: M = M * 10^18 + the next 18 digits gives the same
+// value as nine digits per limb, in a quarter of the word operations.
+std::vector<Limb> decimalDigitsToLimbs(const Limb* digits, std::size_t count) {
+    constexpr std::uint64_t kBase = 1000000000000000000u;  // 10^18
+    constexpr std::size_t kDigitsPerWord = 18;
+    const std::size_t capacity = count / kDigitsPerWord + 2;
+    std::vector<Limb> limbs(2 * capacity);
+    std::vector<std::uint64_t> scratch(capacity);
+    std::uint64_t* words = scratch.data();
+    std::size_t next = count;
+    auto chunkOf = [&](std::size_t length) {
+        std::uint64_t value = 0;
+        for (std::size_t j = 0; j < length; ++j) value = value * 10 + digits[--next];
+        return value;
+    };
+    words[0] = chunkOf(count % kDigitsPerWord);
+    std::size_t used = 1;
+    while (next != 0) {
+        unsigned __int128 carry = chunkOf(kDigitsPerWord);
+        for (std::size_t i = 0; i < used; ++i) {
+            const unsigned __int128 product = static_cast<unsigned __int128>(words[i]) * kBase + carry;
+            words[i] = static_cast<std::uint64_t>(product);
+            carry = product >> 64;
+        }
+        if (carry != 0) words[used++] = static_cast<std::uint64_t>(carry);
+    }
+    for (std::size_t i = 0; i < used; ++i) {
+        limbs[2 * i] = static_cast<Limb>(words[i]);
+        limbs[2 * i + 1] = static_cast<Limb>(words[i] >> 32);
+    }
+    secureWipe(words, used * sizeof(std::uint64_t));
+    limbs.resize(2 * used);
+    return limbs;
+}
+#endif
+
 std::vector<Limb> digitsToLimbs(const Limb* digits, std::size_t count, std::uint32_t radix) {
     count = significantLength(digits, count);
     if (count == 0) return {0};
@@ -152,7 +190,11 @@ std::vector<Limb> digitsToLimbs(const Limb* digits, std::size_t count, std::uint
     } else if (bits >= 0) {
         limbs = digitsToLimbsOctal(digits, count);
     } else {
+#if defined(__SIZEOF_INT128__)
+        limbs = radix == 10 ? decimalDigitsToLimbs(digits, count) : digitsToLimbsGeneral(digits, count, radix);
+#else
         limbs = digitsToLimbsGeneral(digits, count, radix);
+#endif
     }
     limbs.resize(significantLength(limbs.data(), limbs.size()));
     KESTO_ASSERT(!limbs.empty());
@@ -165,7 +207,7 @@ std::size_t digitCapacity(std::size_t n, std::uint32_t radix) {
     const int bits = exactLog2(radix);
     if (bits >= 0 && exactLog2(static_cast<std::uint32_t>(bits)) >= 0) return n * (32 / bits);
     if (bits >= 0) return n * 11;
-    return 2 * n * (radixInfoFor(radix).digitsPerLimb + 1);
+    return (2 * n + 3) * (radixInfoFor(radix).digitsPerLimb + 1);
 }
 
 std::size_t limbsToDigitsPow2(const Limb* value, std::size_t n, unsigned bits, Limb* digits) {
@@ -198,15 +240,56 @@ std::size_t limbsToDigitsOctal(const Limb* value, std::size_t n, Limb* digits) {
     return count;
 }
 
+// Divides rest by 10^9 four times over in one sweep from the top limb down:
+// each stage divides the quotient limb that the stage before it has just
+// produced. The four remainder chains do not wait on each other, so the
+// processor overlaps them, where one divLimb pass per chunk waits on its
+// single chain. With the divisor a compile-time constant, the divisions are
+// multiplications. chunks receives the four remainders, lowest first.
+void divideByBillionFourTimes(Limb* rest, std::size_t n, Limb* chunks) {
+    constexpr DoubleLimb kBillion = 1000000000u;
+    DoubleLimb r0 = 0, r1 = 0, r2 = 0, r3 = 0;
+    for (std::size_t i = n; i-- > 0;) {
+        const DoubleLimb c0 = (r0 << 32) | rest[i];
+        const DoubleLimb q0 = c0 / kBillion;
+        r0 = c0 - q0 * kBillion;
+        const DoubleLimb c1 = (r1 << 32) | q0;
+        const DoubleLimb q1 = c1 / kBillion;
+        r1 = c1 - q1 * kBillion;
+        const DoubleLimb c2 = (r2 << 32) | q1;
+        const DoubleLimb q2 = c2 / kBillion;
+        r2 = c2 - q2 * kBillion;
+        const DoubleLimb c3 = (r3 << 32) | q2;
+        const DoubleLimb q3 = c3 / kBillion;
+        r3 = c3 - q3 * kBillion;
+        rest[i] = static_cast<Limb>(q3);
+    }
+    chunks[0] = static_cast<Limb>(r0);
+    chunks[1] = static_cast<Limb>(r1);
+    chunks[2] = static_cast<Limb>(r2);
+    chunks[3] = static_cast<Limb>(r3);
+}
+
 std::size_t limbsToDigitsGeneral(const Limb* value, std::size_t n, std::uint32_t radix, Limb* digits) {
     const RadixInfo info = radixInfoFor(radix);
     ScratchLimbs work(n);
     Limb* rest = work.data();
     copyLimbs(rest, value, n);
-    // bigBase is at least 2^16, so there are at most two chunks per limb.
-    ScratchLimbs chunks(2 * n);
+    // bigBase is at least 2^16, so there are at most two chunks per limb;
+    // the sweeps of four for radix 10 may add up to three zero chunks.
+    ScratchLimbs chunks(2 * n + 3);
     std::size_t length = n;
     std::size_t chunkCount = 0;
+    if (radix == 10) {
+        // Four chunks per sweep; the zero chunks of the last sweep become
+        // leading zero digits, which are dropped with the others.
+        while (length != 0) {
+            KESTO_ASSERT(chunkCount + 4 <= chunks.size());
+            divideByBillionFourTimes(rest, length, chunks.data() + chunkCount);
+            chunkCount += 4;
+            length = significantLength(rest, length);
+        }
+    }
     while (!allZero(rest, length)) {
         KESTO_ASSERT(chunkCount < chunks.size());
         chunks.data()[chunkCount++] = divLimb(rest, rest, info.bigBase, length);
