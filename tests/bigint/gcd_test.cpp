@@ -167,6 +167,23 @@ TEST(ExtendedGcd, BezoutIdentity) {
     }
 }
 
+// Long runs of halvings and subtractions on operands of hundreds of limbs.
+TEST(Gcd, LongBalancedOperands) {
+    const Int f12000 = fibonacci(12000);  // 260 limbs
+    const GcdCase cases[] = {
+        {"gcd(F(12000), F(8000))", f12000, fibonacci(8000), fibonacci(4000)},
+        {"gcd(F(12001), F(12000))", fibonacci(12001), f12000, Int::one},
+        {"gcd(2^32000-1, 2^31968-1)", allOnes(1000), allOnes(999), allOnes(1)},
+        {"gcd(2^31968-1, 2^32000-1)", allOnes(999), allOnes(1000), allOnes(1)},
+        {"gcd(2^32000, 2^31999)", powerOfTwo(32000), powerOfTwo(31999), powerOfTwo(31999)},
+    };
+    for (const GcdCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(gcd(c.a, c.b).equals(c.expected));
+    }
+    EXPECT_TRUE(lcm(fibonacci(12001), f12000).equals(fibonacci(12001).multiply(f12000)));
+}
+
 // One operand of a single limb, the other of a thousand limbs.
 TEST(Gcd, UnbalancedOperands) {
     const Int ones1000 = allOnes(1000);                   // 2^32000 - 1

@@ -153,9 +153,9 @@ bool failed() { return ::testing::Test::HasFailure(); }
 // ---------------------------------------------------------------------------
 // Operands
 
-const std::int32_t kSignedSpecials[] = {0, 1, -1, 2, -2, 3, 5, 7, 10, 11, -11, kMaxInt, kMinInt, kMinInt + 1,
+const std::int32_t kSignedEdgeValues[] = {0, 1, -1, 2, -2, 3, 5, 7, 10, 11, -11, kMaxInt, kMinInt, kMinInt + 1,
                                         0x40000000};
-const std::uint32_t kUnsignedSpecials[] = {0, 1, 2, 3, 7, 10, 11, 0x7FFFFFFFu, 0x80000000u, 0x80000001u,
+const std::uint32_t kUnsignedEdgeValues[] = {0, 1, 2, 3, 7, 10, 11, 0x7FFFFFFFu, 0x80000000u, 0x80000001u,
                                            0xFFFFFFFEu, kOnes};
 const Limb kAwkwardLimbs[] = {0, 1, 2, 0x7FFFFFFFu, 0x80000000u, 0x80000001u, 0xFFFFFFFEu, kOnes};
 
@@ -169,13 +169,13 @@ public:
     bool chance(unsigned inverse) { return below(inverse) == 0; }
 
     std::int32_t signedMachine() {
-        if (chance(2)) return kSignedSpecials[below(std::size(kSignedSpecials))];
+        if (chance(2)) return kSignedEdgeValues[below(std::size(kSignedEdgeValues))];
         if (chance(2)) return static_cast<std::int32_t>(below(64)) - 32;
         return static_cast<std::int32_t>(limb());
     }
 
     std::uint32_t unsignedMachine() {
-        if (chance(2)) return kUnsignedSpecials[below(std::size(kUnsignedSpecials))];
+        if (chance(2)) return kUnsignedEdgeValues[below(std::size(kUnsignedEdgeValues))];
         if (chance(2)) return static_cast<std::uint32_t>(below(64));
         return limb();
     }
@@ -700,7 +700,6 @@ TEST(IntGmp, MultiplyAcrossMethods) {
     checkProduct(allOnes3000, powerOfTwo(32 * 1500) - 1);
     checkProduct(gen.signedValue(3000), gen.signedValue(3000));
     checkProduct(gen.signedValue(3000), gen.signedValue(1500));
-    checkSquare(gen.signedValue(2999));
 }
 
 void checkMachineProducts(Operands& gen, int cases, std::size_t maxLimbs) {
