@@ -7,6 +7,14 @@
 
 namespace kesto::interp {
 
+// The step functions are folded into the run loop, so that each step costs
+// one dispatch and no call.
+#if defined(__GNUC__)
+#define KESTO_HOT_INLINE [[gnu::always_inline]] inline
+#else
+#define KESTO_HOT_INLINE inline
+#endif
+
 namespace {
 
 const char* const kUsage =
@@ -77,22 +85,6 @@ void Interpreter::invokeProcedure(const Procedure& procedure) {
     queue_.push_back({Ref<Procedure>(const_cast<Procedure*>(&procedure)), 0});
 }
 
-bool Interpreter::run(const Options& options, std::uint64_t stepLimit) {
-    bool tracing = options.traceElements || options.traceStacks;
-    std::uint64_t steps = 0;
-    while (!queue_.empty()) {
-        if (stepLimit != 0 && steps++ == stepLimit) return false;
-        Frame& frame = queue_.back();
-        Ref<Object> element = frame.procedure->body()[frame.next++];
-        // The finished frame goes before the element runs, so that a
-        // procedure invoked last does not nest inside it.
-        if (frame.next == frame.procedure->body().size()) queue_.pop_back();
-        if (tracing) printTraces(options, *element);
-        execute(element);
-    }
-    return true;
-}
-
 void Interpreter::printTraces(const Options& options, const Object& element) {
     if (options.traceStacks) {
         mainStack->printTrace(output, "Main stack", options.verboseTraces);
@@ -106,7 +98,7 @@ void Interpreter::printTraces(const Options& options, const Object& element) {
     }
 }
 
-void Interpreter::execute(const Ref<Object>& element) {
+KESTO_HOT_INLINE void Interpreter::execute(const Ref<Object>& element) {
     switch (element->kind()) {
         case Object::Kind::instruction:
             executeInstruction(static_cast<const Instruction&>(*element).op());
@@ -146,7 +138,7 @@ void Interpreter::invoke(Ref<Object> object) {
     }
 }
 
-void Interpreter::executeInstruction(char op) {
+KESTO_HOT_INLINE void Interpreter::executeInstruction(char op) {
     switch (op) {
         case '!':
             invoke(mainStack->pop());
@@ -175,6 +167,29 @@ void Interpreter::executeInstruction(char op) {
             break;
         }
     }
+}
+
+bool Interpreter::run(const Options& options, std::uint64_t stepLimit) {
+    bool tracing = options.traceElements || options.traceStacks;
+    std::uint64_t steps = 0;
+    while (!queue_.empty()) {
+        if (stepLimit != 0 && steps++ == stepLimit) return false;
+        Frame& frame = queue_.back();
+        const Ref<Object>& element = frame.procedure->body()[frame.next++];
+        if (frame.next != frame.procedure->body().size()) {
+            if (tracing) printTraces(options, *element);
+            execute(element);
+            continue;
+        }
+        // The finished frame goes before its last element runs, so that a
+        // procedure invoked last does not nest inside it; its body stays
+        // alive until that element is done.
+        Ref<Procedure> finished = std::move(frame.procedure);
+        queue_.pop_back();
+        if (tracing) printTraces(options, *element);
+        execute(element);
+    }
+    return true;
 }
 
 namespace {

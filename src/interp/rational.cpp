@@ -1,5 +1,8 @@
 #include "interp/rational.h"
 
+#include <new>
+
+#include "base/checks.h"
 #include "bigint/gcd.h"
 
 namespace kesto::interp {
@@ -43,6 +46,38 @@ bool isScalarValue(const Int& term) {
 
 }  // namespace
 
+namespace {
+
+// Released numbers, linked through their own first bytes. The sanitizers of
+// the checked build see every allocation as it is, so it keeps no list.
+struct FreeNumber {
+    FreeNumber* next;
+};
+FreeNumber* freeNumbers = nullptr;
+
+}  // namespace
+
+void* Rational::operator new(std::size_t size) {
+#if !KESTO_CHECKS_ENABLED
+    if (size == sizeof(Rational) && freeNumbers) {
+        FreeNumber* number = freeNumbers;
+        freeNumbers = number->next;
+        return number;
+    }
+#endif
+    return ::operator new(size);
+}
+
+void Rational::operator delete(void* memory, std::size_t size) noexcept {
+#if !KESTO_CHECKS_ENABLED
+    if (size == sizeof(Rational)) {
+        freeNumbers = new (memory) FreeNumber{freeNumbers};
+        return;
+    }
+#endif
+    ::operator delete(memory, size);
+}
+
 Rational::Rational(Int n) noexcept : Object(Kind::rational), numerator_(std::move(n)), denominator_(Int::one) {}
 
 Rational::Rational(Int n, Int d, Canonical) noexcept
@@ -55,6 +90,7 @@ Ref<Rational> Rational::makeCanonical(Int n, Int d) noexcept {
 Ref<Rational> Rational::make(const Int& n, const Int& d) {
     if (d.isZero()) divisionByZero();
     if (n.isZero()) return makeCanonical(Int::zero, Int::one);
+    if (isOne(d)) return Ref<Rational>(new Rational(n));
     Int num = n;
     Int den = d;
     if (den.isNegative()) {

@@ -46,6 +46,11 @@ public:
     // " numerator/denominator".
     void appendText(std::string& out) const;
 
+    // Numbers are made and dropped at nearly every step of a loop, so their
+    // memory is recycled through a free list of its own.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+
 private:
     struct Canonical {};
     Rational(Int n, Int d, Canonical) noexcept;

@@ -36,16 +36,10 @@ std::string Object::toString() const {
     return text;
 }
 
-Ref<Object> Stack::pop() {
-    if (items_.empty()) throw ProgramRuntimeException("Attempting to pop an empty stack");
-    Ref<Object> top = std::move(items_.back());
-    items_.pop_back();
-    return top;
-}
+void Stack::failEmptyPop() { throw ProgramRuntimeException("Attempting to pop an empty stack"); }
 
-void Stack::dup() {
-    if (items_.empty()) throw ProgramRuntimeException("Attempting to duplicate the top of an empty stack");
-    items_.push_back(items_.back());
+void Stack::failEmptyDup() {
+    throw ProgramRuntimeException("Attempting to duplicate the top of an empty stack");
 }
 
 void Stack::invoke(Stack& aux) {

@@ -19,11 +19,19 @@ public:
     void push(Ref<Object> x) { items_.push_back(std::move(x)); }
     // Removes and returns the top; fails on an empty stack, which it leaves
     // unchanged.
-    Ref<Object> pop();
+    Ref<Object> pop() {
+        if (items_.empty()) failEmptyPop();
+        Ref<Object> top = std::move(items_.back());
+        items_.pop_back();
+        return top;
+    }
     // The top, or null on an empty stack.
     Object* top() const noexcept { return items_.empty() ? nullptr : items_.back().get(); }
     // Pushes the top again (the same reference).
-    void dup();
+    void dup() {
+        if (items_.empty()) failEmptyDup();
+        items_.push_back(items_.back());
+    }
     std::size_t size() const noexcept { return items_.size(); }
     const std::vector<Ref<Object>>& items() const noexcept { return items_; }
 
@@ -36,6 +44,9 @@ public:
     void printTrace(Output& out, const char* label, bool verbose) const;
 
 private:
+    [[noreturn]] static void failEmptyPop();
+    [[noreturn]] static void failEmptyDup();
+
     std::vector<Ref<Object>> items_;
 };
 
