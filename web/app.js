@@ -1,0 +1,331 @@
+// The playground page: editor, runs in a worker, share links, step view.
+'use strict';
+
+(function () {
+  const OUTPUT_LIMIT = 4 << 20;
+  const STEP_VIEW_OUTPUT_LIMIT = 16 << 20;
+  const MAX_STEPS = 10000;
+  const STACK_ITEMS_SHOWN = 500;
+  // Statuses of the module's own (kesto-runner.js).
+  const OUTPUT_LIMIT_REACHED = -1;
+  const STEP_LIMIT_REACHED = -2;
+  const STDOUT = 1;
+  const STDERR = 2;
+  const STEP_START = 3;
+
+  const $ = (id) => document.getElementById(id);
+  const ui = {
+    examples: $('examples'), program: $('program'), input: $('input'), dollarNote: $('dollar-note'),
+    options: { s: $('opt-s'), e: $('opt-e'), v: $('opt-v') },
+    run: $('run'), stop: $('stop'), steps: $('steps'), share: $('share'), shareLink: $('share-link'),
+    timeLimit: $('time-limit'), commandLine: $('command-line'),
+    output: $('output'), error: $('error'), status: $('status'),
+    stepView: $('step-view'), stepSlider: $('step-slider'), stepCounter: $('step-counter'), stepNote: $('step-note'),
+    stepMain: $('step-main'), stepAux: $('step-aux'), stepElement: $('step-element'), stepOutput: $('step-output'),
+  };
+
+  // kesto.wasm is compiled once; every run instantiates it anew in its own
+  // worker.
+  const wasmModule = (async () => {
+    try {
+      return await WebAssembly.compileStreaming(fetch('kesto.wasm'));
+    } catch (error) {
+      // Servers that send another MIME type than application/wasm.
+      const response = await fetch('kesto.wasm');
+      if (!response.ok) throw new Error('kesto.wasm: ' + response.status + ' ' + response.statusText);
+      return WebAssembly.compile(await response.arrayBuffer());
+    }
+  })();
+
+  let examples = [];
+  let current = null;  // the run in progress
+
+  function options() {
+    return { s: ui.options.s.checked, e: ui.options.e.checked, v: ui.options.v.checked };
+  }
+
+  function setStatus(text, state) {
+    ui.status.textContent = text;
+    ui.status.dataset.state = state;
+  }
+
+  function updateCommandLine() {
+    ui.commandLine.textContent = ['kesto'].concat(Playground.traceArguments(options())).join(' ');
+    ui.dollarNote.hidden = !ui.program.value.includes('$');
+  }
+
+  function setBusy(busy) {
+    ui.run.disabled = busy;
+    ui.steps.disabled = busy;
+    ui.stop.disabled = !busy;
+  }
+
+  function describeStatus(status, mode) {
+    if (status === OUTPUT_LIMIT_REACHED) {
+      return ['stopped: output limit of ' + ((mode === 'steps' ? STEP_VIEW_OUTPUT_LIMIT : OUTPUT_LIMIT) >> 20) + ' MiB reached', 'limited'];
+    }
+    if (status === STEP_LIMIT_REACHED) return ['stopped after ' + MAX_STEPS.toLocaleString('en') + ' steps; the program had not ended', 'limited'];
+    if (status === 113) return ['exit status 113 (usage banner)', 'done'];
+    return ['exit status ' + status, 'done'];
+  }
+
+  // Starts a run: mode 'run' with the chosen traces, or 'steps' with all of
+  // them, one step at a time.
+  async function start(mode) {
+    if (current) return;
+    const run = {
+      mode,
+      worker: null,
+      timer: 0,
+      started: performance.now(),
+      stdout: new TextDecoder(),
+      stderr: new TextDecoder(),
+      steps: [],
+    };
+    current = run;
+    setBusy(true);
+    ui.output.textContent = '';
+    ui.error.textContent = '';
+    ui.stepView.hidden = true;
+    setStatus('running…', 'running');
+
+    let compiled;
+    try {
+      compiled = await wasmModule;
+    } catch (error) {
+      finish(run, 'the interpreter could not be loaded (' + error.message + '); build it with scripts/web-build.sh', 'crashed');
+      return;
+    }
+    if (current !== run) return;
+    const request = {
+      mode,
+      wasmModule: compiled,
+      args: mode === 'steps' ? [] : Playground.traceArguments(options()),
+      input: new TextEncoder().encode(Playground.standardInput(ui.program.value, ui.input.value)),
+      outputLimit: mode === 'steps' ? STEP_VIEW_OUTPUT_LIMIT : OUTPUT_LIMIT,
+      maxSteps: MAX_STEPS,
+    };
+    run.worker = new Worker('worker.js');
+    run.worker.onmessage = (message) => receive(run, message.data);
+    run.worker.onerror = (event) => {
+      event.preventDefault();
+      finish(run, 'the worker failed: ' + (event.message || 'unknown error'), 'crashed');
+    };
+    const seconds = Number(ui.timeLimit.value);
+    run.timer = setTimeout(() => finish(run, 'stopped: time limit of ' + seconds + ' s reached', 'stopped'), seconds * 1000);
+    run.worker.postMessage(request);
+  }
+
+  function receive(run, message) {
+    if (current !== run) return;
+    if (message.type === 'events') {
+      for (const event of message.events) handleEvent(run, event);
+    } else if (message.type === 'done') {
+      const [text, state] = describeStatus(message.status, run.mode);
+      finish(run, text, state);
+    } else if (message.type === 'crashed') {
+      finish(run, 'the interpreter failed: ' + message.message, 'crashed');
+    }
+  }
+
+  function handleEvent(run, event) {
+    if (event.stream === STEP_START) {
+      run.steps.push([]);
+    } else if (event.stream === STDERR) {
+      ui.error.append(run.stderr.decode(event.bytes, { stream: true }));
+    } else if (event.stream === STDOUT) {
+      if (run.mode === 'steps' && run.steps.length > 0) run.steps[run.steps.length - 1].push(event.bytes);
+      else ui.output.append(run.stdout.decode(event.bytes, { stream: true }));
+    }
+  }
+
+  // Ends the run: the worker goes, whether it is still busy or not, and with
+  // it the instance and everything the program held.
+  function finish(run, statusText, state) {
+    if (current !== run) return;
+    current = null;
+    clearTimeout(run.timer);
+    if (run.worker) run.worker.terminate();
+    ui.output.append(run.stdout.decode());
+    ui.error.append(run.stderr.decode());
+    const seconds = ((performance.now() - run.started) / 1000).toFixed(2);
+    setStatus(statusText + ' · ' + seconds + ' s', state);
+    setBusy(false);
+    if (run.mode === 'steps') showSteps(run.steps, statusText);
+  }
+
+  function stop() {
+    if (current) finish(current, 'stopped', 'stopped');
+  }
+
+  // ---- step view ----
+
+  let stepData = null;
+
+  function concatenate(chunks) {
+    const total = chunks.reduce((sum, chunk) => sum + chunk.length, 0);
+    const bytes = new Uint8Array(total);
+    let offset = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, offset);
+      offset += chunk.length;
+    }
+    return bytes;
+  }
+
+  function showSteps(rawSteps, statusText) {
+    const decoder = new TextDecoder();
+    const steps = [];
+    const outputStarts = [];
+    let allOutput = '';
+    for (const chunks of rawSteps) {
+      const step = Playground.parseStep(decoder.decode(concatenate(chunks)));
+      // A step cut short by the output limit has no complete traces.
+      if (step === null) break;
+      outputStarts.push(allOutput.length);
+      allOutput += step.output;
+      steps.push(step);
+    }
+    outputStarts.push(allOutput.length);
+    stepData = { steps, outputStarts, allOutput };
+    // The output pane shows what the program wrote, without the traces.
+    ui.output.textContent = allOutput;
+    ui.stepView.hidden = false;
+    ui.stepNote.textContent = steps.length === 0
+      ? 'No step ran: ' + statusText + '.'
+      : 'Each step shows the stacks as they are before its element runs. ' + (ui.error.textContent ? 'The run ended with the error shown above.' : '');
+    ui.stepSlider.max = String(Math.max(steps.length, 1));
+    showStep(1);
+  }
+
+  function fillStack(list, items) {
+    list.textContent = '';
+    for (const item of items.slice(0, STACK_ITEMS_SHOWN)) {
+      const entry = document.createElement('li');
+      entry.textContent = item;
+      list.append(entry);
+    }
+    if (items.length > STACK_ITEMS_SHOWN) {
+      const more = document.createElement('li');
+      more.className = 'more';
+      more.textContent = '… and ' + (items.length - STACK_ITEMS_SHOWN) + ' more';
+      list.append(more);
+    }
+    if (items.length === 0) {
+      const empty = document.createElement('li');
+      empty.className = 'empty';
+      empty.textContent = 'empty';
+      list.append(empty);
+    }
+  }
+
+  function showStep(number) {
+    if (!stepData) return;
+    const count = stepData.steps.length;
+    if (count === 0) {
+      ui.stepCounter.textContent = 'no steps';
+      for (const list of [ui.stepMain, ui.stepAux]) list.textContent = '';
+      ui.stepElement.textContent = '';
+      ui.stepOutput.textContent = '';
+      return;
+    }
+    number = Math.min(Math.max(number, 1), count);
+    const step = stepData.steps[number - 1];
+    ui.stepSlider.value = String(number);
+    ui.stepCounter.textContent = 'step ' + number + ' of ' + count;
+    fillStack(ui.stepMain, step.main);
+    fillStack(ui.stepAux, step.aux);
+    ui.stepElement.textContent = step.element;
+    const before = stepData.allOutput.slice(0, stepData.outputStarts[number - 1]);
+    const written = document.createElement('mark');
+    written.textContent = step.output;
+    ui.stepOutput.textContent = before;
+    ui.stepOutput.append(written);
+  }
+
+  const currentStep = () => Number(ui.stepSlider.value);
+
+  // ---- examples and share links ----
+
+  function loadState(state) {
+    ui.program.value = state.program;
+    ui.input.value = state.input;
+    for (const letter of Object.keys(ui.options)) ui.options[letter].checked = Boolean(state.options && state.options[letter]);
+    updateCommandLine();
+  }
+
+  function loadExample(name) {
+    const example = examples.find((candidate) => candidate.name === name);
+    if (!example) return;
+    loadState({ program: example.program, input: example.input, options: options() });
+  }
+
+  async function loadExamples() {
+    try {
+      const response = await fetch('examples.json');
+      if (!response.ok) return;
+      examples = await response.json();
+    } catch (error) {
+      return;
+    }
+    for (const example of examples) {
+      const option = document.createElement('option');
+      option.value = example.name;
+      option.textContent = example.name;
+      ui.examples.append(option);
+    }
+  }
+
+  function restoreFromLocation() {
+    const state = Playground.readShareFragment(location.hash);
+    if (state) loadState(state);
+    return state !== null;
+  }
+
+  function share() {
+    const fragment = Playground.shareFragment({ program: ui.program.value, input: ui.input.value, options: options() });
+    const url = location.href.replace(/#.*$/, '') + fragment;
+    history.replaceState(null, '', fragment);
+    ui.shareLink.hidden = false;
+    ui.shareLink.value = url;
+    ui.shareLink.select();
+    if (navigator.clipboard) navigator.clipboard.writeText(url).catch(() => {});
+  }
+
+  // ---- wiring ----
+
+  ui.run.addEventListener('click', () => start('run'));
+  ui.steps.addEventListener('click', () => start('steps'));
+  ui.stop.addEventListener('click', stop);
+  ui.share.addEventListener('click', share);
+  ui.examples.addEventListener('change', () => loadExample(ui.examples.value));
+  ui.program.addEventListener('input', updateCommandLine);
+  for (const box of Object.values(ui.options)) box.addEventListener('change', updateCommandLine);
+  document.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
+      event.preventDefault();
+      start('run');
+    }
+  });
+  $('step-first').addEventListener('click', () => showStep(1));
+  $('step-prev').addEventListener('click', () => showStep(currentStep() - 1));
+  $('step-next').addEventListener('click', () => showStep(currentStep() + 1));
+  $('step-last').addEventListener('click', () => showStep(Number(ui.stepSlider.max)));
+  ui.stepSlider.addEventListener('input', () => showStep(currentStep()));
+  ui.stepView.addEventListener('keydown', (event) => {
+    if (event.target === ui.stepSlider) return;  // the slider moves itself
+    if (event.key === 'ArrowLeft') showStep(currentStep() - 1);
+    if (event.key === 'ArrowRight') showStep(currentStep() + 1);
+  });
+  window.addEventListener('hashchange', restoreFromLocation);
+
+  updateCommandLine();
+  const restored = restoreFromLocation();
+  loadExamples().then(() => {
+    if (!restored && ui.program.value === '' && examples.some((example) => example.name === 'hello')) {
+      ui.examples.value = 'hello';
+      loadExample('hello');
+    }
+    document.body.dataset.ready = 'true';
+  });
+})();

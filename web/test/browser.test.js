@@ -1,0 +1,205 @@
+// The playground in a real browser: Debian's Chromium, headless, driven by
+// playwright-core against the page served at KESTO_PLAYGROUND_URL
+// (scripts/web-test.sh serves web/ and sets it). Without that variable the
+// tests are skipped.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { spawnSync } = require('node:child_process');
+
+const root = path.resolve(__dirname, '../..');
+const url = process.env.KESTO_PLAYGROUND_URL;
+const native = process.env.KESTO_NATIVE || path.join(root, 'build/release/kesto');
+const skip = url ? false : 'KESTO_PLAYGROUND_URL is not set (scripts/web-test.sh serves the page and sets it)';
+
+// Never downloads a browser: the one installed by the system is used.
+const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+const ENDLESS_LOOP = '[*!]*!';
+const TIMEOUT = 30000;
+
+let browser;
+
+async function openPage(address = url) {
+  const page = await browser.newPage();
+  page.setDefaultTimeout(TIMEOUT);
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+  await page.goto(address);
+  await page.waitForSelector('body[data-ready=true]');
+  page.problems = problems;
+  return page;
+}
+
+// Waits for the run to end; returns its status text, output and error line.
+async function result(page) {
+  await page.waitForSelector('#status:not([data-state=running])');
+  return page.evaluate(() => ({
+    state: document.getElementById('status').dataset.state,
+    status: document.getElementById('status').textContent,
+    output: document.getElementById('output').textContent,
+    error: document.getElementById('error').textContent,
+  }));
+}
+
+async function setProgram(page, program, input = '') {
+  await page.fill('#program', program);
+  await page.fill('#input', input);
+}
+
+function runNative(args, stdin) {
+  const run = spawnSync(native, args, { input: stdin });
+  return { stdout: run.stdout.toString('utf8'), stderr: run.stderr.toString('utf8'), status: run.status };
+}
+
+test.describe('playground in Chromium', { skip }, () => {
+  test.before(async () => {
+    const { chromium } = require('playwright-core');
+    browser = await chromium.launch({
+      executablePath: process.env.KESTO_CHROMIUM || '/usr/bin/chromium',
+      args: CHROMIUM_ARGS,
+      headless: true,
+    });
+  });
+
+  test.after(async () => {
+    if (browser) await browser.close();
+  });
+
+  test('every example from the menu prints its expected output', async () => {
+    const page = await openPage();
+    const names = await page.$$eval('#examples option', (options) => options.map((option) => option.value).filter(Boolean));
+    const onDisk = fs.readdirSync(path.join(root, 'examples')).filter((name) => name.endsWith('.drk')).map((name) => name.slice(0, -4));
+    assert.deepEqual(names.sort(), onDisk.sort());
+    for (const name of names) {
+      await page.selectOption('#examples', name);
+      await page.click('#run');
+      const run = await result(page);
+      const expected = fs.readFileSync(path.join(root, 'examples', name + '.expected'), 'utf8');
+      assert.equal(run.output, expected, name);
+      assert.equal(run.error, '', name);
+      assert.match(run.status, /^exit status 0 /, name);
+    }
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('traces and errors appear as the command-line tool prints them', async () => {
+    const page = await openPage();
+    const program = '72!105![1]! 233!8364! 3/6 *>*\\1114112!';
+    await setProgram(page, program, 'input line');
+    await page.check('#opt-s');
+    await page.check('#opt-e');
+    assert.equal(await page.textContent('#command-line'), 'kesto -se');
+    await page.click('#run');
+    const run = await result(page);
+    const expected = runNative(['-se'], program + '$input line');
+    assert.equal(expected.status, 1, 'the program is meant to end with an error');
+    assert.equal(run.output, expected.stdout);
+    assert.equal(run.error, expected.stderr);
+    assert.match(run.status, /^exit status 1 /);
+    await page.close();
+  });
+
+  test('Stop ends an endless loop and the page goes on working', async () => {
+    const page = await openPage();
+    await setProgram(page, ENDLESS_LOOP);
+    await page.click('#run');
+    await page.waitForTimeout(1000);
+    assert.equal(await page.getAttribute('#status', 'data-state'), 'running');
+    await page.click('#stop');
+    const stopped = await result(page);
+    assert.equal(stopped.state, 'stopped');
+    assert.match(stopped.status, /^stopped/);
+    // The page answers at once, and the next run gets a working interpreter.
+    assert.equal(await page.evaluate(() => 6 * 7), 42);
+    await setProgram(page, '72!105!10!');
+    await page.click('#run');
+    const next = await result(page);
+    assert.equal(next.output, 'Hi\n');
+    assert.match(next.status, /^exit status 0 /);
+    await page.close();
+  });
+
+  test('the time limit ends an endless loop', async () => {
+    const page = await openPage();
+    await setProgram(page, ENDLESS_LOOP);
+    await page.selectOption('#time-limit', '5');
+    await page.click('#run');
+    const run = await result(page);
+    assert.equal(run.state, 'stopped');
+    assert.match(run.status, /time limit of 5 s/);
+    await page.close();
+  });
+
+  test('endless output stops at the output limit', async () => {
+    const page = await openPage();
+    await setProgram(page, '[72!*!]*!');
+    await page.click('#run');
+    const run = await result(page);
+    assert.equal(run.state, 'limited');
+    assert.match(run.status, /output limit/);
+    assert.equal(run.output.length, 4 << 20);
+    assert.ok(/^H+$/.test(run.output));
+    await page.close();
+  });
+
+  test('a share link restores program, input and traces', async () => {
+    const page = await openPage();
+    const program = 'Gr\u00fc\u00dfe \ud83d\ude00 & [1 2]\n72!$ not the input box';
+    await setProgram(page, program, 'first line\nsecond \u20ac line');
+    await page.check('#opt-e');
+    await page.click('#share');
+    const link = await page.inputValue('#share-link');
+    assert.ok(link.startsWith(url.replace(/#.*$/, '') + '#'), link);
+    await page.close();
+
+    const shared = await openPage(link);
+    assert.equal(await shared.inputValue('#program'), program);
+    assert.equal(await shared.inputValue('#input'), 'first line\nsecond \u20ac line');
+    assert.equal(await shared.isChecked('#opt-e'), true);
+    assert.equal(await shared.isChecked('#opt-s'), false);
+    await shared.close();
+  });
+
+  test('the step view pages through stacks and elements', async () => {
+    const page = await openPage();
+    await setProgram(page, '1 2>[3!]!');
+    await page.click('#steps');
+    const run = await result(page);
+    assert.match(run.status, /^exit status 0 /);
+    assert.equal(run.output, '\u0003');
+    await page.waitForSelector('#step-view:not([hidden])');
+    const view = () => page.evaluate(() => ({
+      counter: document.getElementById('step-counter').textContent,
+      main: [...document.querySelectorAll('#step-main li')].map((item) => item.textContent),
+      aux: [...document.querySelectorAll('#step-aux li')].map((item) => item.textContent),
+      element: document.getElementById('step-element').textContent,
+      output: document.getElementById('step-output').textContent,
+    }));
+    const first = await view();
+    assert.equal(first.counter, 'step 1 of 7');
+    assert.deepEqual(first.main, ['{Lib3Lib2Lib1Lib0}', '{Lib5Lib4}', '{Lib7Lib6}']);
+    assert.deepEqual(first.aux, ['empty']);
+    assert.equal(first.element, ' 1/1');
+    await page.click('#step-next');
+    await page.click('#step-next');
+    await page.click('#step-next');
+    const fourth = await view();
+    assert.equal(fourth.counter, 'step 4 of 7');
+    assert.deepEqual(fourth.main.slice(0, 2), [' 1/1', '{Lib3Lib2Lib1Lib0}']);
+    assert.deepEqual(fourth.aux, [' 2/1']);
+    assert.equal(fourth.element, '[ 3/1!]');
+    await page.click('#step-last');
+    const last = await view();
+    assert.equal(last.counter, 'step 7 of 7');
+    assert.equal(last.element, '!');
+    assert.equal(last.output, '\u0003');
+    await page.close();
+  });
+});

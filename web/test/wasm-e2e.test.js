@@ -1,0 +1,163 @@
+// The WebAssembly build against the native one: every end-to-end case and
+// every example runs on both, and standard output, standard error and the
+// exit status must be the same bytes. Script cases (NAME.sh) drive the
+// native binary through pipes and limits that have no counterpart here.
+//
+// KESTO_NATIVE: the native binary (default build/release/kesto);
+// the module is web/kesto.js with web/kesto.wasm (scripts/web-build.sh).
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { spawnSync } = require('node:child_process');
+
+const KestoRunner = require('../kesto-runner.js');
+const Playground = require('../playground-lib.js');
+
+const root = path.resolve(__dirname, '../..');
+const native = process.env.KESTO_NATIVE || path.join(root, 'build/release/kesto');
+const webDir = path.resolve(__dirname, '..');
+
+function filesUnder(dir, suffix) {
+  const found = [];
+  for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+    const full = path.join(dir, entry.name);
+    if (entry.isDirectory()) found.push(...filesUnder(full, suffix));
+    else if (entry.name.endsWith(suffix)) found.push(full);
+  }
+  return found.sort();
+}
+
+// NAME.args holds one argument per line, as bash's mapfile reads it.
+function readArguments(file) {
+  if (!fs.existsSync(file)) return [];
+  const lines = fs.readFileSync(file, 'utf8').split('\n');
+  if (lines[lines.length - 1] === '') lines.pop();
+  return lines;
+}
+
+// Beside the suite: the usage banner, and sizes past the 64 KiB buffers of
+// standard input and output and past one limb of 32-bit size_t arithmetic.
+function moduleCases() {
+  const catProgram = fs.readFileSync(path.join(root, 'examples/cat.drk'));
+  const longLine = 'ab\u00e9\u20ac\u{1d11e} '.repeat(20000);
+  return [
+    { name: 'module/usage_banner', args: ['-x'], input: Buffer.from('72!$') },
+    { name: 'module/usage_banner_after_letters', args: ['-e', '-sq'], input: Buffer.from('72!$') },
+    { name: 'module/long_output', args: [], input: Buffer.from('72!'.repeat(70000) + '10!$') },
+    { name: 'module/long_input_lines', args: [], input: Buffer.concat([catProgram, Buffer.from(`${longLine}\n\r\n${longLine}`)]) },
+    { name: 'module/big_fraction_traced', args: ['-esv'],
+      input: Buffer.from(`${'123456789'.repeat(300)}/${'987654321'.repeat(200)}*>*<!$`) },
+  ];
+}
+
+function cases() {
+  const list = filesUnder(path.join(root, 'tests/e2e'), '.in').map((file) => ({
+    name: path.relative(path.join(root, 'tests'), file).replace(/\.in$/, ''),
+    args: readArguments(file.replace(/\.in$/, '.args')),
+    input: fs.readFileSync(file),
+  }));
+  for (const program of filesUnder(path.join(root, 'examples'), '.drk')) {
+    const inputFile = program.replace(/\.drk$/, '.input');
+    const parts = [fs.readFileSync(program)];
+    if (fs.existsSync(inputFile)) parts.push(fs.readFileSync(inputFile));
+    list.push({ name: 'examples/' + path.basename(program, '.drk'), args: [], input: Buffer.concat(parts) });
+  }
+  return list.concat(moduleCases());
+}
+
+// Returns null when the output passes maxBuffer; the run is then ended.
+function runNative(testCase, maxBuffer = 1 << 30) {
+  const result = spawnSync(native, testCase.args, { input: testCase.input, maxBuffer, timeout: 120000 });
+  if (result.error && result.error.code === 'ENOBUFS') return null;
+  if (result.error) throw result.error;
+  return { stdout: result.stdout, stderr: result.stderr, status: result.status };
+}
+
+async function runWasm(wasmModule, testCase) {
+  const streams = { [KestoRunner.STDOUT]: [], [KestoRunner.STDERR]: [] };
+  const status = await KestoRunner.run(createKesto, wasmModule, { mode: 'run', args: testCase.args, input: testCase.input },
+    (stream, bytes) => streams[stream].push(Buffer.from(bytes)));
+  return { stdout: Buffer.concat(streams[KestoRunner.STDOUT]), stderr: Buffer.concat(streams[KestoRunner.STDERR]), status };
+}
+
+// The step view's run: standard output cut into steps where the module
+// marks their starts.
+async function runSteps(wasmModule, input, maxSteps) {
+  const steps = [];
+  const stderr = [];
+  const status = await KestoRunner.run(createKesto, wasmModule, { mode: 'steps', input, maxSteps }, (stream, bytes) => {
+    if (stream === KestoRunner.STEP_START) steps.push([]);
+    else if (stream === KestoRunner.STDERR) stderr.push(Buffer.from(bytes));
+    else if (steps.length === 0) throw new Error('output before the first step');
+    else steps[steps.length - 1].push(Buffer.from(bytes));
+  });
+  return { steps: steps.map((chunks) => Buffer.concat(chunks)), stderr: Buffer.concat(stderr), status };
+}
+
+const createKesto = require(path.join(webDir, 'kesto.js'));
+
+test('the module is built', () => {
+  assert.ok(fs.existsSync(path.join(webDir, 'kesto.wasm')), 'run scripts/web-build.sh first');
+  assert.ok(fs.existsSync(native), `no native binary at ${native}`);
+});
+
+test('WebAssembly and native runs agree', async (t) => {
+  const wasmModule = await WebAssembly.compile(fs.readFileSync(path.join(webDir, 'kesto.wasm')));
+  const list = cases();
+  assert.ok(list.length > 0, 'no end-to-end cases found');
+  for (const testCase of list) {
+    await t.test(testCase.name, async () => {
+      const expected = runNative(testCase);
+      const actual = await runWasm(wasmModule, testCase);
+      assert.equal(actual.status, expected.status, 'exit status');
+      assert.equal(actual.stderr.toString('latin1'), expected.stderr.toString('latin1'), 'standard error');
+      assert.ok(actual.stdout.equals(expected.stdout),
+        `standard output differs:\n  native: ${JSON.stringify(expected.stdout.toString())}\n  wasm:   ${JSON.stringify(actual.stdout.toString())}`);
+    });
+  }
+});
+
+// The step view runs one element at a time with every trace on; put
+// together, its steps must be what "kesto -sev" prints, and each step must
+// read back as stacks, element and output. Runs whose traces pass the page's
+// cap for the step view are left out.
+const STEP_VIEW_OUTPUT_LIMIT = 16 << 20;
+
+test('the step view splits the output of kesto -sev into steps', async (t) => {
+  const wasmModule = await WebAssembly.compile(fs.readFileSync(path.join(webDir, 'kesto.wasm')));
+  for (const testCase of cases()) {
+    const expected = runNative({ args: ['-sev'], input: testCase.input }, STEP_VIEW_OUTPUT_LIMIT);
+    const skip = expected === null && 'more traces than the step view takes';
+    await t.test(testCase.name, { skip }, async () => {
+      const actual = await runSteps(wasmModule, testCase.input, 1e6);
+      assert.equal(actual.status, expected.status, 'exit status');
+      assert.equal(actual.stderr.toString(), expected.stderr.toString(), 'standard error');
+      assert.ok(Buffer.concat(actual.steps).equals(expected.stdout), 'the steps joined differ from the traced output');
+      for (const [index, step] of actual.steps.entries()) {
+        assert.notEqual(Playground.parseStep(step.toString()), null, `step ${index + 1} does not read back`);
+      }
+    });
+  }
+});
+
+test('the step view ends a program that goes on past its step limit', async () => {
+  const wasmModule = await WebAssembly.compile(fs.readFileSync(path.join(webDir, 'kesto.wasm')));
+  const run = await runSteps(wasmModule, Buffer.from('72![*!]*!$'), 50);
+  assert.equal(run.status, KestoRunner.STEP_LIMIT_REACHED);
+  assert.equal(run.steps.length, 50);
+  assert.deepEqual(Playground.parseStep(run.steps[1].toString()),
+    { main: [' 72/1', '{Lib3Lib2Lib1Lib0}', '{Lib5Lib4}', '{Lib7Lib6}'], aux: [], element: '!', output: 'H' });
+});
+
+test('the output limit ends a run and keeps the output up to it', async () => {
+  const wasmModule = await WebAssembly.compile(fs.readFileSync(path.join(webDir, 'kesto.wasm')));
+  const stdout = [];
+  const status = await KestoRunner.run(createKesto, wasmModule,
+    { mode: 'run', args: [], input: Buffer.from('[72!*!]*!$'), outputLimit: 100000 },
+    (stream, bytes) => stdout.push(Buffer.from(bytes)));
+  assert.equal(status, KestoRunner.OUTPUT_LIMIT_REACHED);
+  assert.equal(Buffer.concat(stdout).toString(), 'H'.repeat(100000));
+});
