@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds the release preset and the benchmarks, then measures kesto against
+# GMP and prints Markdown tables: the limb kernels (Google Benchmark, kesto
+# and GMP on the same operands in one run) and the workloads (whole kesto
+# runs on generated DROSK programs next to small GMP programs doing the same
+# arithmetic). Needs python3 for the workload generator and driver; the
+# missing Debian packages are installed first.
+#
+#   bash scripts/bench.sh              everything (about ten minutes)
+#   bash scripts/bench.sh --quick      smaller sizes and fewer runs (a minute)
+#   bash scripts/bench.sh --results    also write bench/RESULTS.md
+#   options: --runs N (workload runs per case, default 7), --no-kernels,
+#            --no-workloads
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+quick=0 results=0 kernels=1 workloads=1 runs=7
+while (($#)); do
+  case "$1" in
+    --quick) quick=1 ;;
+    --results) results=1 ;;
+    --no-kernels) kernels=0 ;;
+    --no-workloads) workloads=0 ;;
+    --runs) runs="$2"; shift ;;
+    *) echo "usage: bash scripts/bench.sh [--quick] [--results] [--runs N] [--no-kernels] [--no-workloads]" >&2
+       exit 2 ;;
+  esac
+  shift
+done
+
+bash scripts/install-deps.sh python3
+jobs=${KESTO_JOBS:-$(nproc)}
+
+echo "=== build: release preset (kesto) and build/bench (benchmarks)" >&2
+cmake --preset release >/dev/null
+cmake --build --preset release --target kesto -j "$jobs" >&2
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTO_BUILD_BENCH=ON \
+      -DKESTO_BUILD_TESTS=OFF >/dev/null
+cmake --build build/bench -j "$jobs" >&2
+
+out=build/bench
+kernel_table="" workload_table=""
+if ((kernels)); then
+  echo "=== kernels (full Google Benchmark output in $out/kernels.log)" >&2
+  kernel_args=()
+  ((quick)) && kernel_args=(--benchmark_repetitions=3 --benchmark_min_time=0.01 '--benchmark_filter=-/10000$')
+  "$out/bench/kesto_kernel_bench" "${kernel_args[@]}" >"$out/kernels.log"
+  kernel_table=$(sed -n '/^| kernel /,$p' "$out/kernels.log")
+  printf '## Kernels\n\n%s\n\n' "$kernel_table"
+fi
+if ((workloads)); then
+  echo "=== workloads" >&2
+  workload_args=(--runs "$runs" --json "$out/workloads.json")
+  ((quick)) && workload_args+=(--quick)
+  python3 bench/workloads.py --kesto build/release/kesto --bin "$out/bench" "${workload_args[@]}" \
+    >"$out/workloads.md"
+  workload_table=$(cat "$out/workloads.md")
+  printf '## Workloads\n\n%s\n' "$workload_table"
+fi
+
+if ((results)); then
+  memory=$(free -h | awk '/^Mem:/ {print $2}')
+  model=$(sed -n 's/^model name\s*:\s*//p' /proc/cpuinfo | head -1)
+  {
+    echo "# Benchmark results"
+    echo
+    commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
+    git diff --quiet HEAD -- src 2>/dev/null || commit+=" with uncommitted changes in src/"
+    echo "Run of \`bash scripts/bench.sh --results\` on $(date '+%Y-%m-%d %H:%M %Z'), commit $commit."
+    echo "Machine: $(nproc) cores ($model), $memory memory, $(uname -sr)."
+    echo "The machine is shared and noisy: compare ratios, not absolute times."
+    echo
+    [[ -n $kernel_table ]] && printf '## Kernels\n\n%s\n\n' "$kernel_table"
+    [[ -n $workload_table ]] && printf '## Workloads\n\n%s\n' "$workload_table"
+  } >bench/RESULTS.md
+  echo "=== wrote bench/RESULTS.md" >&2
+fi
