@@ -375,6 +375,51 @@ Int abs(const Int& x) { return negativeValue(x) ? x.negate() : x; }
 
 Int divMod(const Int& x, const Int& y, Int& r) { return divModRounded(x, y, r, Rounding::truncate); }
 
+namespace {
+
+std::size_t bitLength(const Limb* limbs, std::size_t n) noexcept {
+    return 32 * (n - 1) + (32 - static_cast<std::size_t>(__builtin_clz(limbs[n - 1])));
+}
+
+// The bits of a value from bit `from` up, 64 of them.
+std::uint64_t bitsFrom(const Limb* limbs, std::size_t n, std::size_t from) noexcept {
+    const std::size_t index = from / 32;
+    const unsigned shift = static_cast<unsigned>(from % 32);
+    auto limbAt = [&](std::size_t i) -> std::uint64_t { return i < n ? limbs[i] : 0; };
+    const std::uint64_t low = limbAt(index) | (limbAt(index + 1) << 32);
+    return shift == 0 ? low : (low >> shift) | (limbAt(index + 2) << (64 - shift));
+}
+
+// Dividend by divisor (m and n >= 2 significant limbs) when the dividend
+// has at most 31 bits more than the divisor, so that the quotient fits one
+// limb, as it does for nearly every term of a continued fraction:
+// the quotient is estimated from the top bits, never too large, the product
+// is subtracted in one pass and the rare shortfall corrected. The remainder
+// goes to rest[0..n); rest has room for m limbs. Same results as the long
+// division, without its normalising passes and scratch.
+Limb divideOneLimbQuotient(Limb* rest, const Limb* dividend, std::size_t m, const Limb* divisor,
+                           std::size_t n) {
+    KESTO_ASSERT(n >= 2 && m >= n && m <= n + 1);
+    // The divisor's top 32 bits, with the top bit set, and the dividend's
+    // bits from the same position, fewer than 64 of them. Dividing by the
+    // top bits plus one never overestimates, and stays below 2^32.
+    const std::size_t from = bitLength(divisor, n) - 32;
+    const std::uint64_t top = bitsFrom(divisor, n, from) & 0xFFFFFFFFu;
+    const std::uint64_t window = bitsFrom(dividend, m, from);
+    Limb estimate = static_cast<Limb>(window / (top + 1));
+    copyLimbs(rest, dividend, m);
+    Limb high = m > n ? rest[n] : 0;
+    high -= subMulLimb(rest, divisor, estimate, n);
+    while (high != 0 || compareLimbs(rest, divisor, n) >= 0) {
+        ++estimate;
+        high -= subEqual(rest, rest, divisor, n);
+    }
+    if (m > n) rest[n] = 0;
+    return estimate;
+}
+
+}  // namespace
+
 Int divModRounded(const Int& x, const Int& y, Int& r, Rounding mode) {
     if (&r == &x || &r == &y) {
         // r is cleared first: an operand that is also the out parameter is
@@ -448,6 +493,9 @@ Int divModRounded(const Int& x, const Int& y, Int& r, Rounding mode) {
             Limb* restLimbs = r.mutableData();
             if (divisor.length == 1) {
                 restLimbs[0] = divLimb(quotientLimbs, dividend.limbs, divisor.limbs[0], dividend.length);
+            } else if (bitLength(dividend.limbs, dividend.length) <= bitLength(divisor.limbs, divisor.length) + 31) {
+                quotientLimbs[0] = divideOneLimbQuotient(restLimbs, dividend.limbs, dividend.length,
+                                                         divisor.limbs, divisor.length);
             } else {
                 longDivide(quotientLimbs, dividend.length - divisor.length + 1, restLimbs, divisor.length,
                            dividend.limbs, dividend.length, divisor.limbs, divisor.length);

@@ -235,6 +235,20 @@ void clearLimbs(Limb* dest, std::size_t n) {
 
 // ---- Long division ----------------------------------------------------------
 
+Limb subMulLimb(Limb* dest, const Limb* src, Limb factor, std::size_t n) {
+    // The carry is the product's high limb plus the borrow: at most
+    // 0xFFFFFFFE + 1, and the product plus it fits 64 bits.
+    DoubleLimb carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const DoubleLimb product = DoubleLimb{src[i]} * factor + carry;
+        const Limb low = static_cast<Limb>(product);
+        const Limb before = dest[i];
+        dest[i] = before - low;
+        carry = (product >> kLimbBits) + (low > before ? 1 : 0);
+    }
+    return static_cast<Limb>(carry);
+}
+
 void longDivide(Limb* quotient, std::size_t q, Limb* remainder, std::size_t r,
                 const Limb* dividend, std::size_t m, const Limb* divisor, std::size_t n) {
     KESTO_ASSERT(m >= n);
@@ -242,13 +256,11 @@ void longDivide(Limb* quotient, std::size_t q, Limb* remainder, std::size_t r,
     KESTO_ASSERT(r >= n);
     (void)r;
 
-    // One block for the running remainder U, the normalised divisor V and
-    // the partial product P.
+    // One block for the running remainder U and the normalised divisor V.
     const std::size_t uLength = m + n + 1;
-    ScratchLimbs scratch(uLength + n + (n + 1));
+    ScratchLimbs scratch(uLength + n);
     Limb* u = scratch.data();
     Limb* v = u + uLength;
-    Limb* p = v + n;
 
     // Shift so that the divisor's top bit is set; the quotient estimates
     // below rely on it.
@@ -270,8 +282,9 @@ void longDivide(Limb* quotient, std::size_t q, Limb* remainder, std::size_t r,
             DoubleLimb window = (DoubleLimb{u[n + j]} << kLimbBits) | u[n + j - 1];
             estimate = static_cast<Limb>(window / (DoubleLimb{top} + 1));
         }
-        p[n] = mulLimb(p, v, estimate, n);
-        subEqual(u + j, u + j, p, n + 1);
+        // U -= V * estimate in one pass: the product is subtracted limb by
+        // limb as it is formed rather than first written out.
+        u[n + j] -= subMulLimb(u + j, v, estimate, n);
         while (u[n + j] != 0 || compareLimbs(u + j, v, n) >= 0) {
             ++estimate;
             u[n + j] -= subEqual(u + j, u + j, v, n);

@@ -35,6 +35,10 @@ Limb negateLimbs(Limb* dest, const Limb* src, std::size_t n);
 // Products and quotients by one limb.
 Limb mulLimb(Limb* dest, const Limb* src, Limb factor, std::size_t n);
 Limb divLimb(Limb* dest, const Limb* src, Limb divisor, std::size_t n);
+// dest[0..n) -= src[0..n) * factor; returns what is still to be taken from
+// dest[n] (the product's high limb plus the borrow), as the subtraction of
+// an (n+1)-limb product would.
+Limb subMulLimb(Limb* dest, const Limb* src, Limb factor, std::size_t n);
 
 // Shifts by 0 to 31 bits. The left shift returns the bits pushed out of the
 // top, right-aligned; the right shift those pushed out of the bottom,

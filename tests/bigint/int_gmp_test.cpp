@@ -311,7 +311,7 @@ void checkConstruction(Operands& gen, int cases, std::size_t maxLimbs) {
         EXPECT_TRUE(sameValue(x, z));
         EXPECT_INT(Int(z.get_str(10)), z) << describe(z);
         if (z >= 0) {
-            EXPECT_INT(Int("+" + z.get_str(10)), z) << describe(z);
+            EXPECT_INT(Int(std::string("+").append(z.get_str(10))), z) << describe(z);
         }
         EXPECT_EQ(x.limbCount(), x.length() - 1);
 
@@ -821,6 +821,36 @@ TEST(IntGmp, DivisionAllModes) {
     checkConstructedDivision(gen, 1500, 1500);
     checkDivision(gen.signedValue(3000), gen.signedValue(1500));
     checkDivision(powerOfTwo(32 * 3000) - 1, powerOfTwo(32 * 1000) - 1);
+}
+
+// Quotients of one limb, as every continued-fraction term has, take a path
+// of their own: estimated from the top bits and corrected. Quotients around
+// the edges of that path, divisors whose top limb has one bit or all bits
+// set, and remainders at their extremes.
+TEST(IntGmp, DivisionWithOneLimbQuotient) {
+    Operands gen(0x5EED0010);
+    const std::vector<mpz_class> quotients = {0, 1, 2, 3, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, mpz_class(1) << 32};
+    for (int i = 0; i < 2000 && !failed(); ++i) {
+        const std::size_t length = 2 + gen.below(60);
+        mpz_class y = gen.magnitude(length);
+        switch (gen.below(4)) {
+            case 0: y |= mpz_class(1) << (32 * length - 1); break;              // top bit set
+            case 1: y = (y >> 32 * (length - 1) << 32 * (length - 1)) | 1; break;  // sparse
+            case 2: y = (mpz_class(1) << (32 * (length - 1))) + (y % 97); break;  // top limb 1
+            default: break;
+        }
+        if (y < 2) y = 2;
+        const mpz_class q = gen.chance(2) ? quotients[gen.below(quotients.size())]
+                                          : mpz_class(gen.unsignedMachine() >> gen.below(32));
+        mpz_class r;
+        switch (gen.below(3)) {
+            case 0: r = 0; break;
+            case 1: r = y - 1; break;
+            default: r = gen.magnitude(length) % y; break;
+        }
+        const mpz_class x = q * y + r;
+        checkDivision(gen.chance(2) ? x : mpz_class(-x), gen.chance(2) ? y : mpz_class(-y));
+    }
 }
 
 void checkMachineDivision(Operands& gen, int cases, std::size_t maxLimbs) {
