@@ -298,15 +298,6 @@ void longDivide(Limb* quotient, std::size_t q, Limb* remainder, std::size_t r,
 
 // ---- Scratch ----------------------------------------------------------------
 
-ScratchLimbs::ScratchLimbs(std::size_t count) : data_(inline_), size_(count) {
-    if (count > kInlineLimbs) {
-        heap_ = std::make_unique<Limb[]>(count);  // value-initialised: zero
-        data_ = heap_.get();
-    } else {
-        clearLimbs(inline_, count);
-    }
-}
-
 ScratchLimbs::~ScratchLimbs() { secureWipe(data_, size_ * sizeof(Limb)); }
 
 }  // namespace kesto::bigint

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace kesto::bigint {
@@ -74,7 +75,14 @@ void longDivide(Limb* quotient, std::size_t q, Limb* remainder, std::size_t r,
 // Small blocks live inside the object, so short operations do not allocate.
 class ScratchLimbs {
 public:
-    explicit ScratchLimbs(std::size_t count);
+    explicit ScratchLimbs(std::size_t count) : data_(inline_), size_(count) {
+        if (count > kInlineLimbs) {
+            heap_ = std::make_unique<Limb[]>(count);  // value-initialised: zero
+            data_ = heap_.get();
+        } else {
+            std::memset(inline_, 0, count * sizeof(Limb));
+        }
+    }
     ~ScratchLimbs();
     ScratchLimbs(const ScratchLimbs&) = delete;
     ScratchLimbs& operator=(const ScratchLimbs&) = delete;

@@ -3,11 +3,199 @@
 #include "base/checks.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
+
+// Where the compiler offers a 128-bit product, the inner loops take limbs in
+// pairs, as 64-bit words; the limbs stay 32-bit in memory and are moved with
+// memcpy, so neither alignment nor aliasing matters.
+#if defined(__SIZEOF_INT128__) && defined(__BYTE_ORDER__) && \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define KESTO_MULTIPLY_WIDE_WORDS 1
+#else
+#define KESTO_MULTIPLY_WIDE_WORDS 0
+#endif
 
 namespace kesto::bigint {
 
 namespace {
+
+#if KESTO_MULTIPLY_WIDE_WORDS
+using Word = std::uint64_t;
+__extension__ typedef unsigned __int128 DoubleWord;
+
+inline Word loadWord(const Limb* limbs) {
+    Word word;
+    std::memcpy(&word, limbs, sizeof word);
+    return word;
+}
+
+inline void storeWord(Limb* limbs, Word word) { std::memcpy(limbs, &word, sizeof word); }
+
+// row[0..n+2) += b[0..n) * factor. The caller guarantees that the sum fits,
+// so nothing is carried out of row[n+1].
+void addPairRow(Limb* row, const Limb* b, std::size_t n, Word factor) {
+    Word carry = 0;
+    std::size_t j = 0;
+    for (; j + 2 <= n; j += 2) {
+        const DoubleWord sum =
+            static_cast<DoubleWord>(loadWord(b + j)) * factor + loadWord(row + j) + carry;
+        storeWord(row + j, static_cast<Word>(sum));
+        carry = static_cast<Word>(sum >> 64);
+    }
+    if (j < n) {
+        // Odd length: a 32-bit limb times the 64-bit factor, below 2^96.
+        const DoubleWord sum = static_cast<DoubleWord>(b[j]) * factor + row[j] + carry;
+        row[j] = static_cast<Limb>(sum);
+        carry = static_cast<Word>(sum >> 32);
+        ++j;
+    }
+    storeWord(row + j, loadWord(row + j) + carry);
+}
+#endif
+
+// row[0..n+1) += b[0..n) * factor, the sum fitting as above.
+void addLimbRow(Limb* row, const Limb* b, std::size_t n, Limb factor) {
+    DoubleLimb carry = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        // At most (2^32-1)^2 + 2*(2^32-1) = 2^64-1.
+        const DoubleLimb sum = DoubleLimb{b[j]} * factor + row[j] + carry;
+        row[j] = static_cast<Limb>(sum);
+        carry = sum >> 32;
+    }
+    row[n] += static_cast<Limb>(carry);
+}
+
+// r[0..m) += b[0..n) for m >= n; returns the carry out of r[m-1]. The carry
+// stops being propagated as soon as it is 0.
+Limb addInto(Limb* r, std::size_t m, const Limb* b, std::size_t n) {
+    std::size_t i = 0;
+    Limb carry = 0;
+#if KESTO_MULTIPLY_WIDE_WORDS
+    for (; i + 2 <= n; i += 2) {
+        const DoubleWord sum = static_cast<DoubleWord>(loadWord(r + i)) + loadWord(b + i) + carry;
+        storeWord(r + i, static_cast<Word>(sum));
+        carry = static_cast<Limb>(sum >> 64);
+    }
+#endif
+    for (; i < n; ++i) {
+        const DoubleLimb sum = DoubleLimb{r[i]} + b[i] + carry;
+        r[i] = static_cast<Limb>(sum);
+        carry = static_cast<Limb>(sum >> 32);
+    }
+    for (; carry != 0 && i < m; ++i) {
+        carry = ++r[i] == 0 ? 1 : 0;
+    }
+    return carry;
+}
+
+// r[0..m) -= b[0..n) for m >= n; the borrow out of r[m-1] is dropped.
+void subtractFrom(Limb* r, std::size_t m, const Limb* b, std::size_t n) {
+    std::size_t i = 0;
+    Limb borrow = 0;
+#if KESTO_MULTIPLY_WIDE_WORDS
+    for (; i + 2 <= n; i += 2) {
+        const DoubleWord difference =
+            static_cast<DoubleWord>(loadWord(r + i)) - loadWord(b + i) - borrow;
+        storeWord(r + i, static_cast<Word>(difference));
+        borrow = static_cast<Limb>(difference >> 127);
+    }
+#endif
+    for (; i < n; ++i) {
+        const DoubleLimb difference = DoubleLimb{r[i]} - b[i] - borrow;
+        r[i] = static_cast<Limb>(difference);
+        borrow = static_cast<Limb>(difference >> 63);
+    }
+    for (; borrow != 0 && i < m; ++i) {
+        borrow = r[i]-- == 0 ? 1 : 0;
+    }
+}
+
+// dest[0..m] = a[0..m) + b[0..n) for m >= n, the carry going to dest[m].
+void sumOfParts(Limb* dest, const Limb* a, std::size_t m, const Limb* b, std::size_t n) {
+    std::size_t i = 0;
+    Limb carry = 0;
+#if KESTO_MULTIPLY_WIDE_WORDS
+    for (; i + 2 <= n; i += 2) {
+        const DoubleWord sum = static_cast<DoubleWord>(loadWord(a + i)) + loadWord(b + i) + carry;
+        storeWord(dest + i, static_cast<Word>(sum));
+        carry = static_cast<Limb>(sum >> 64);
+    }
+#endif
+    for (; i < n; ++i) {
+        const DoubleLimb sum = DoubleLimb{a[i]} + b[i] + carry;
+        dest[i] = static_cast<Limb>(sum);
+        carry = static_cast<Limb>(sum >> 32);
+    }
+    for (; i < m; ++i) {
+        const DoubleLimb sum = DoubleLimb{a[i]} + carry;
+        dest[i] = static_cast<Limb>(sum);
+        carry = static_cast<Limb>(sum >> 32);
+    }
+    dest[m] = carry;
+}
+
+// r[0..m) += value for a value from -2 to 1, modulo 2^(32*m).
+void addSmall(Limb* r, std::size_t m, std::int64_t value) {
+    if (value > 0) {
+        for (std::size_t i = 0; i < m && ++r[i] == 0; ++i) {
+        }
+    } else {
+        for (; value < 0; ++value) {
+            for (std::size_t i = 0; i < m && r[i]-- == 0; ++i) {
+            }
+        }
+    }
+}
+
+std::size_t significantLimbs(const Limb* a, std::size_t n) {
+    while (n > 0 && a[n - 1] == 0) --n;
+    return n;
+}
+
+// Compared from the top, where two different operands usually differ.
+bool sameLimbs(const Limb* a, const Limb* b, std::size_t n) {
+    while (n > 0) {
+        --n;
+        if (a[n] != b[n]) return false;
+    }
+    return true;
+}
+
+// The window step of both split methods: window[0..w) += middle - low - high,
+// modulo 2^(32*w). Where all three terms have limbs, one pass does it with a
+// signed carry (from -2 to 1); their tails follow one by one.
+void combineMiddle(Limb* window, std::size_t w, const Limb* middle, std::size_t middleLength,
+                   const Limb* low, std::size_t lowLength, const Limb* high,
+                   std::size_t highLength) {
+    middleLength = std::min(middleLength, w);
+    const std::size_t common = std::min({middleLength, lowLength, highLength});
+    std::size_t i = 0;
+    std::int64_t carry = 0;
+#if KESTO_MULTIPLY_WIDE_WORDS
+    __extension__ typedef __int128 SignedDoubleWord;
+    for (; i + 2 <= common; i += 2) {
+        const SignedDoubleWord sum = static_cast<SignedDoubleWord>(loadWord(window + i)) +
+                                     loadWord(middle + i) - loadWord(low + i) -
+                                     loadWord(high + i) + carry;
+        storeWord(window + i, static_cast<Word>(sum));
+        carry = static_cast<std::int64_t>(sum >> 64);
+    }
+#endif
+    for (; i < common; ++i) {
+        const std::int64_t sum = std::int64_t{window[i]} + middle[i] - std::int64_t{low[i]} -
+                                 std::int64_t{high[i]} + carry;
+        window[i] = static_cast<Limb>(sum);
+        carry = sum >> 32;
+    }
+    Limb* rest = window + i;
+    const std::size_t restLength = w - i;
+    addSmall(rest, restLength, carry);
+    addInto(rest, restLength, middle + i, middleLength - i);
+    subtractFrom(rest, restLength, low + i, lowLength - i);
+    subtractFrom(rest, restLength, high + i, highLength - i);
+}
 
 #if KESTO_CHECKS_ENABLED
 // Recomputes a*b by the schoolbook method, which never recurses, and checks
@@ -33,9 +221,7 @@ void multiplyUnbalanced(Limb* result, const Limb* a, std::size_t la, const Limb*
         clearLimbs(piece, length + lb);
         multiplyInto(piece, a + offset, length, b, lb);
         // Below offset+lb the result holds the earlier pieces; above, zeros.
-        Limb* target = result + offset;
-        const Limb carry = addEqual(target, target, piece, lb);
-        addCarry(target + lb, piece + lb, carry, length);
+        addInto(result + offset, length + lb, piece, length + lb);
     }
 }
 
@@ -49,10 +235,10 @@ void multiplyLimbs(Limb* result, std::size_t lr, const Limb* a, std::size_t la, 
 }
 
 void multiplyInto(Limb* result, const Limb* a, std::size_t la, const Limb* b, std::size_t lb) {
-    la = significantLength(a, la);
-    lb = significantLength(b, lb);
+    la = significantLimbs(a, la);
+    lb = significantLimbs(b, lb);
     // Squares are recognised by content, so equal copies take the cheaper path.
-    if (la == lb && equalLimbs(a, b, la)) {
+    if (la == lb && (a == b || sameLimbs(a, b, la))) {
         squareInto(result, a, la);
         return;
     }
@@ -72,15 +258,24 @@ void multiplyInto(Limb* result, const Limb* a, std::size_t la, const Limb* b, st
 
 void schoolbookMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* b,
                         std::size_t lb) {
-    ScratchLimbs rowBlock(lb + 1);
-    Limb* row = rowBlock.data();
-    for (std::size_t i = 0; i < la; ++i) {
-        if (a[i] == 0) continue;
-        row[lb] = mulLimb(row, b, a[i], lb);
-        // No carry leaves position i+lb: the partial sum so far is below
-        // 2^(32*(i+lb+1)).
-        addEqual(result + i, result + i, row, lb + 1);
+    // Each row adds a*limb straight into the result. No carry leaves a row's
+    // top: the partial sum so far is below 2^(32*(i+lb+rowLimbs)).
+#if KESTO_MULTIPLY_WIDE_WORDS
+    std::size_t i = 0;
+    if (la % 2 != 0) {
+        // An odd limb goes first, so that the pairs end exactly at la.
+        if (a[0] != 0) addLimbRow(result, b, lb, a[0]);
+        i = 1;
     }
+    for (; i < la; i += 2) {
+        const Word factor = loadWord(a + i);
+        if (factor != 0) addPairRow(result + i, b, lb, factor);
+    }
+#else
+    for (std::size_t i = 0; i < la; ++i) {
+        if (a[i] != 0) addLimbRow(result + i, b, lb, a[i]);
+    }
+#endif
 }
 
 void karatsubaMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* b,
@@ -104,27 +299,22 @@ void karatsubaMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* 
     multiplyInto(z0, a, k, b, k);
     multiplyInto(z2, a + k, highA, b + k, highB);
 
-    sa[highA] = addUneven(sa, a + k, highA, a, k);
+    sumOfParts(sa, a + k, highA, a, k);
     if (k > highB) {
-        sb[k] = addUneven(sb, b, k, b + k, highB);
+        sumOfParts(sb, b, k, b + k, highB);
     } else {
-        sb[highB] = addUneven(sb, b + k, highB, b, k);
+        sumOfParts(sb, b + k, highB, b, k);
     }
-    multiplyInto(z1, sa, significantLength(sa, lsa), sb, significantLength(sb, lsb));
+    multiplyInto(z1, sa, significantLimbs(sa, lsa), sb, significantLimbs(sb, lsb));
 
-    copyLimbs(result, z0, 2 * k);
-    copyLimbs(result + 2 * k, z2, total - 2 * k);
+    std::memcpy(result, z0, 2 * k * sizeof(Limb));
+    std::memcpy(result + 2 * k, z2, (total - 2 * k) * sizeof(Limb));
 
     // The middle term z1 - z0 - z2 goes in at limb k. Everything is taken
     // modulo the window: in the unbalanced case z1 may reach one limb past
     // it, and that excess cancels against z0 and z2 since a*b fits.
-    Limb* window = result + k;
-    const std::size_t windowLength = total - k;
-    const std::size_t middleLength =
-        std::min(significantLength(z1, lsa + lsb), windowLength);
-    addUneven(window, window, windowLength, z1, middleLength);
-    subUneven(window, window, windowLength, z0, 2 * k);
-    subUneven(window, window, windowLength, z2, total - 2 * k);
+    combineMiddle(result + k, total - k, z1, significantLimbs(z1, lsa + lsb), z0, 2 * k, z2,
+                  total - 2 * k);
 
 #if KESTO_CHECKS_ENABLED
     checkProduct(result, a, la, b, lb);
@@ -132,7 +322,7 @@ void karatsubaMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* 
 }
 
 void squareInto(Limb* result, const Limb* a, std::size_t n) {
-    n = significantLength(a, n);
+    n = significantLimbs(a, n);
     if (2 * n < kKaratsubaThreshold) {
         schoolbookSquare(result, a, n);
     } else {
@@ -141,24 +331,55 @@ void squareInto(Limb* result, const Limb* a, std::size_t n) {
 }
 
 void schoolbookSquare(Limb* result, const Limb* a, std::size_t n) {
-    ScratchLimbs termsBlock(2 * n);
-    Limb* terms = termsBlock.data();
-
-    // Each cross product a[i]*a[j] with j < i once; the limbs of terms above
-    // i are still zero from the start.
+    // Each cross product once, a row per limb (or pair of limbs) times all
+    // limbs below it; then the cross products are doubled and the squares of
+    // the limbs (or pairs) added, in one pass.
+#if KESTO_MULTIPLY_WIDE_WORDS
+    // With an odd count the lowest limb stands alone and the pairs start at 1.
+    const std::size_t first = n % 2;
+    for (std::size_t i = first == 0 ? 2 : 1; i < n; i += 2) {
+        addPairRow(result + i, a, i, loadWord(a + i));
+    }
+    // Every square covers whole words: a[0]^2 the word 0 when it stands
+    // alone, the square of the pair at i the words at limbs 2i and 2i+2.
+    Word shiftedOut = 0;
+    Limb carry = 0;
+    Limb* word = result;
+    auto addDoubled = [&](Word square) {
+        const Word cross = loadWord(word);
+        const Word doubled = (cross << 1) | shiftedOut;
+        shiftedOut = cross >> 63;
+        const DoubleWord sum = static_cast<DoubleWord>(doubled) + square + carry;
+        storeWord(word, static_cast<Word>(sum));
+        carry = static_cast<Limb>(sum >> 64);
+        word += 2;
+    };
+    if (first == 1) addDoubled(Word{a[0]} * a[0]);
+    for (std::size_t i = first; i < n; i += 2) {
+        const Word pair = loadWord(a + i);
+        const DoubleWord square = static_cast<DoubleWord>(pair) * pair;
+        addDoubled(static_cast<Word>(square));
+        addDoubled(static_cast<Word>(square >> 64));
+    }
+#else
     for (std::size_t i = 1; i < n; ++i) {
-        terms[i] = mulLimb(terms, a, a[i], i);
-        addEqual(result + i, result + i, terms, n + 1);
+        addLimbRow(result + i, a, i, a[i]);
     }
-    // Every cross product stands for two.
-    addEqual(result, result, result, 2 * n);
-
+    Limb shiftedOut = 0;
+    Limb carry = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        DoubleLimb square = DoubleLimb{a[i]} * a[i];
-        terms[2 * i] = static_cast<Limb>(square);
-        terms[2 * i + 1] = static_cast<Limb>(square >> 32);
+        const DoubleLimb square = DoubleLimb{a[i]} * a[i];
+        for (std::size_t half = 0; half < 2; ++half) {
+            Limb& limb = result[2 * i + half];
+            const Limb cross = limb;
+            const Limb doubled = (cross << 1) | shiftedOut;
+            shiftedOut = cross >> 31;
+            const DoubleLimb sum = DoubleLimb{doubled} + static_cast<Limb>(square >> (32 * half)) + carry;
+            limb = static_cast<Limb>(sum);
+            carry = static_cast<Limb>(sum >> 32);
+        }
     }
-    addEqual(result, result, terms, 2 * n);
+#endif
 
 #if KESTO_CHECKS_ENABLED
     checkProduct(result, a, n, a, n);
@@ -179,19 +400,16 @@ void karatsubaSquare(Limb* result, const Limb* a, std::size_t n) {
 
     squareInto(z0, a, k);
     squareInto(z2, a + k, high);
-    s[high] = addUneven(s, a + k, high, a, k);
-    squareInto(s2, s, significantLength(s, ls));
+    sumOfParts(s, a + k, high, a, k);
+    squareInto(s2, s, significantLimbs(s, ls));
 
-    copyLimbs(result, z0, 2 * k);
-    copyLimbs(result + 2 * k, z2, 2 * high);
+    std::memcpy(result, z0, 2 * k * sizeof(Limb));
+    std::memcpy(result + 2 * k, z2, 2 * high * sizeof(Limb));
 
     // The middle term s^2 - z0 - z2 goes in at limb k; s^2 always fits the
     // window.
-    Limb* window = result + k;
-    const std::size_t windowLength = 2 * n - k;
-    addUneven(window, window, windowLength, s2, significantLength(s2, 2 * ls));
-    subUneven(window, window, windowLength, z0, 2 * k);
-    subUneven(window, window, windowLength, z2, 2 * high);
+    combineMiddle(result + k, 2 * n - k, s2, significantLimbs(s2, 2 * ls), z0, 2 * k, z2,
+                  2 * high);
 
 #if KESTO_CHECKS_ENABLED
     {
