@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include "base/exception.h"
@@ -14,6 +15,16 @@ namespace {
 
 using kesto::Exception;
 
+// A descriptor handed down in non-blocking mode answers "try again" instead
+// of waiting; wait for it here as a blocking one would.
+bool waitedFor(int fd, short events) {
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    pollfd entry{fd, events, 0};
+    while (::poll(&entry, 1, -1) < 0 && errno == EINTR) {
+    }
+    return true;
+}
+
 class FileSource final : public kesto::interp::ByteSource {
 public:
     explicit FileSource(int fd) : fd_(fd) {}
@@ -21,7 +32,7 @@ public:
         for (;;) {
             ssize_t got = ::read(fd_, buffer, size);
             if (got >= 0) return static_cast<std::size_t>(got);
-            if (errno == EINTR) continue;
+            if (errno == EINTR || waitedFor(fd_, POLLIN)) continue;
             // A closed or unreadable standard input is simply its end.
             if (errno == EBADF) return 0;
             throw Exception(std::string("Couldn't read standard input: ") + std::strerror(errno));
@@ -39,7 +50,7 @@ public:
         while (size > 0) {
             ssize_t written = ::write(fd_, data, size);
             if (written < 0) {
-                if (errno == EINTR) continue;
+                if (errno == EINTR || waitedFor(fd_, POLLOUT)) continue;
                 throw Exception(std::string("Couldn't write to ") + name_ + ": " + std::strerror(errno));
             }
             data += written;
