@@ -208,7 +208,7 @@ std::uint64_t Int::toUlong() const noexcept {
     return (DoubleLimb{limbs[1]} << 32) | limbs[0];
 }
 
-long double Int::toReal() const noexcept {
+long double Int::toReal() const {
     KESTO_CHECK_NORMAL(*this);
     if (isNegative()) return -negate().toReal();
     // Horner's rule from the top limb; every step rounds, so a long value is
@@ -219,9 +219,9 @@ long double Int::toReal() const noexcept {
     return value;
 }
 
-double Int::toDouble() const noexcept { return static_cast<double>(toReal()); }
+double Int::toDouble() const { return static_cast<double>(toReal()); }
 
-float Int::toFloat() const noexcept { return static_cast<float>(toReal()); }
+float Int::toFloat() const { return static_cast<float>(toReal()); }
 
 // ---------------------------------------------------------------------------
 // Tests and comparisons

@@ -103,9 +103,9 @@ public:
     std::uint32_t toUint() const noexcept;
     std::int64_t toLong() const noexcept;
     std::uint64_t toUlong() const noexcept;
-    float toFloat() const noexcept;
-    double toDouble() const noexcept;
-    long double toReal() const noexcept;
+    float toFloat() const;
+    double toDouble() const;
+    long double toReal() const;
     bool fitsInt() const noexcept {
         const Limb* limbs = limbData();
         return size_ == 2 && ((limbs[0] ^ limbs[1]) >> 31) == 0;

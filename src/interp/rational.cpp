@@ -83,7 +83,7 @@ Rational::Rational(Int n) noexcept : Object(Kind::rational), numerator_(std::mov
 Rational::Rational(Int n, Int d, Canonical) noexcept
     : Object(Kind::rational), numerator_(std::move(n)), denominator_(std::move(d)) {}
 
-Ref<Rational> Rational::makeCanonical(Int n, Int d) noexcept {
+Ref<Rational> Rational::makeCanonical(Int n, Int d) {
     return Ref<Rational>(new Rational(std::move(n), std::move(d), Canonical{}));
 }
 

@@ -20,7 +20,7 @@ public:
     // The value n/d in canonical form; "Division by zero" when d is zero.
     static Ref<Rational> make(const Int& n, const Int& d);
     // n/d known to be canonical already (d > 0, coprime): no reduction.
-    static Ref<Rational> makeCanonical(Int n, Int d) noexcept;
+    static Ref<Rational> makeCanonical(Int n, Int d);
 
     const Int& numerator() const noexcept { return numerator_; }
     const Int& denominator() const noexcept { return denominator_; }
