@@ -46,6 +46,7 @@ bool isScalarValue(const Int& term) {
 
 }  // namespace
 
+#if !KESTO_CHECKS_ENABLED
 namespace {
 
 // Released numbers, linked through their own first bytes. The sanitizers of
@@ -56,6 +57,7 @@ struct FreeNumber {
 FreeNumber* freeNumbers = nullptr;
 
 }  // namespace
+#endif
 
 void* Rational::operator new(std::size_t size) {
 #if !KESTO_CHECKS_ENABLED

@@ -49,8 +49,9 @@ void Stack::invoke(Stack& aux) {
         for (auto it = copy.rbegin(); it != copy.rend(); ++it) aux.push(*it);
         return;
     }
-    aux.items_.reserve(aux.items_.size() + items_.size());
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it) aux.items_.push_back(*it);
+    // A range insert grows the vector geometrically; reserving the exact
+    // size at every invoke would copy the whole aux stack each time.
+    aux.items_.insert(aux.items_.end(), items_.rbegin(), items_.rend());
 }
 
 void Stack::printTrace(Output& out, const char* label, bool verbose) const {

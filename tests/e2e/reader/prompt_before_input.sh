@@ -4,9 +4,10 @@
 # a line and echoes it. The line is sent only after the prompt has arrived.
 set -u
 coproc KESTO_RUN { exec "$KESTO" 2>&1; }
-to_kesto=${KESTO_RUN[1]}
-from_kesto=${KESTO_RUN[0]}
 pid=$KESTO_RUN_PID
+# Bash closes the coprocess's descriptors as soon as it has ended, which
+# may be before its last output is read: keep copies of our own.
+exec {to_kesto}>&"${KESTO_RUN[1]}" {from_kesto}<&"${KESTO_RUN[0]}"
 fail() { echo "$*"; kill "$pid" 2> /dev/null; exit 1; }
 
 printf '%s\n' '62!@!<@<!!10!$' >&"$to_kesto"
