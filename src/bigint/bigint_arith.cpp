@@ -171,6 +171,27 @@ int compareMagnitudes(const Magnitude& a, const Magnitude& b) {
 // ---------------------------------------------------------------------------
 // Sums and differences
 
+// A result of kInlineLimbs + 1 limbs is worked out on the stack first: most
+// of them normalize back to a size the object holds, and would otherwise go
+// to the heap and back.
+template <class Fill>
+Int Int::build(std::size_t n, Fill&& fill) {
+    if (n == kInlineLimbs + 1) {
+        Limb scratch[kInlineLimbs + 1];
+        fill(scratch);
+        const std::size_t length = normalLength(scratch, n);
+        Int result = allocate(length);
+        copyLimbs(result.mutableData(), scratch, length);
+        KESTO_CHECK_NORMAL(result);
+        return result;
+    }
+    Int result = allocate(n);
+    fill(result.mutableData());
+    result.normalize();
+    KESTO_CHECK_NORMAL(result);
+    return result;
+}
+
 Int Int::add(const Int& b) const {
     KESTO_CHECK_NORMAL(*this);
     KESTO_CHECK_NORMAL(b);
@@ -184,22 +205,9 @@ Int Int::add(const Int& b) const {
     const bool receiverLonger = size_ >= b.size_;
     const Int& longer = receiverLonger ? *this : b;
     const Int& shorter = receiverLonger ? b : *this;
-    const std::size_t n = std::size_t{longer.size_} + 1;
-    if (n == kInlineLimbs + 1) {
-        // The spare limb would take the result to the heap and back.
-        Limb scratch[kInlineLimbs + 1];
-        addSigned(scratch, longer.limbData(), longer.size_, shorter.limbData(), shorter.size_);
-        const std::size_t length = normalLength(scratch, n);
-        Int result = allocate(length);
-        copyLimbs(result.mutableData(), scratch, length);
-        KESTO_CHECK_NORMAL(result);
-        return result;
-    }
-    Int result = allocate(n);
-    addSigned(result.mutableData(), longer.limbData(), longer.size_, shorter.limbData(), shorter.size_);
-    result.normalize();
-    KESTO_CHECK_NORMAL(result);
-    return result;
+    return build(std::size_t{longer.size_} + 1, [&](Limb* out) {
+        addSigned(out, longer.limbData(), longer.size_, shorter.limbData(), shorter.size_);
+    });
 }
 
 // A machine operand is a two-limb Int; the sum loop then treats it exactly as
@@ -224,23 +232,10 @@ Int Int::subtract(const Int& b) const {
     const Int& longer = exchanged ? b : *this;
     const Int& shorter = exchanged ? *this : b;
     const std::size_t n = std::size_t{longer.size_} + 1;
-    if (n == kInlineLimbs + 1) {
-        Limb scratch[kInlineLimbs + 1];
-        subtractSigned(scratch, longer.limbData(), longer.size_, shorter.limbData(), shorter.size_);
-        if (exchanged) negateLimbs(scratch, scratch, n);
-        const std::size_t length = normalLength(scratch, n);
-        Int result = allocate(length);
-        copyLimbs(result.mutableData(), scratch, length);
-        KESTO_CHECK_NORMAL(result);
-        return result;
-    }
-    Int result = allocate(n);
-    Limb* out = result.mutableData();
-    subtractSigned(out, longer.limbData(), longer.size_, shorter.limbData(), shorter.size_);
-    if (exchanged) negateLimbs(out, out, n);
-    result.normalize();
-    KESTO_CHECK_NORMAL(result);
-    return result;
+    return build(n, [&](Limb* out) {
+        subtractSigned(out, longer.limbData(), longer.size_, shorter.limbData(), shorter.size_);
+        if (exchanged) negateLimbs(out, out, n);
+    });
 }
 
 Int Int::subtract(std::int32_t k) const { return k == 0 ? *this : subtract(Int(k)); }
@@ -292,23 +287,10 @@ Int Int::multiply(const Int& b) const {
     const bool negative = negativeValue(longer) != negativeValue(shorter);
     // The product of the magnitudes and a sign limb on top.
     const std::size_t n = first.length + second.length + 1;
-    if (n == kInlineLimbs + 1) {
-        Limb scratch[kInlineLimbs + 1];
-        multiplyLimbs(scratch, n, first.limbs, first.length, second.limbs, second.length);
-        if (negative) negateLimbs(scratch, scratch, n);
-        const std::size_t length = normalLength(scratch, n);
-        Int result = allocate(length);
-        copyLimbs(result.mutableData(), scratch, length);
-        KESTO_CHECK_NORMAL(result);
-        return result;
-    }
-    Int result = allocate(n);
-    Limb* out = result.mutableData();
-    multiplyLimbs(out, n, first.limbs, first.length, second.limbs, second.length);
-    if (negative) negateLimbs(out, out, n);
-    result.normalize();
-    KESTO_CHECK_NORMAL(result);
-    return result;
+    return build(n, [&](Limb* out) {
+        multiplyLimbs(out, n, first.limbs, first.length, second.limbs, second.length);
+        if (negative) negateLimbs(out, out, n);
+    });
 }
 
 Int Int::multiply(std::int32_t k) const {
@@ -324,21 +306,7 @@ Int Int::multiply(std::uint32_t k) const {
     if (k == 1) return *this;
     if (size_ == 2) return multiply(Int(k));
     if (k <= kLargestTableFactor) return multiplyByTable(*this, k);
-    const std::size_t n = std::size_t{size_} + 1;
-    if (n == kInlineLimbs + 1) {
-        Limb scratch[kInlineLimbs + 1];
-        multiplySignedByLimb(scratch, limbData(), size_, k);
-        const std::size_t length = normalLength(scratch, n);
-        Int result = allocate(length);
-        copyLimbs(result.mutableData(), scratch, length);
-        KESTO_CHECK_NORMAL(result);
-        return result;
-    }
-    Int result = allocate(n);
-    multiplySignedByLimb(result.mutableData(), limbData(), size_, k);
-    result.normalize();
-    KESTO_CHECK_NORMAL(result);
-    return result;
+    return build(std::size_t{size_} + 1, [&](Limb* out) { multiplySignedByLimb(out, limbData(), size_, k); });
 }
 
 // ---------------------------------------------------------------------------

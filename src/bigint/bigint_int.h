@@ -208,6 +208,9 @@ private:
 
     // A result under construction: n zero limbs, not yet in normal form.
     static Int allocate(std::size_t n);
+    // The normalized result of n limbs that fill writes (all of them).
+    template <class Fill>
+    static Int build(std::size_t n, Fill&& fill);
     Limb* mutableData() noexcept { return onHeap() ? block_->limbs() : inline_; }
     // Brings a limb array whose last limb is a valid sign limb into normal
     // form; a value that now fits the object moves out of its block.
