@@ -11,6 +11,7 @@
 
 #include "base/checks.h"
 #include "bigint/bigint_int.h"
+#include "bigint/divide.h"
 #include "bigint/lowlevel.h"
 #include "bigint/multiply.h"
 
@@ -465,8 +466,8 @@ Int divModRounded(const Int& x, const Int& y, Int& r, Rounding mode) {
                 quotientLimbs[0] = divideOneLimbQuotient(restLimbs, dividend.limbs, dividend.length,
                                                          divisor.limbs, divisor.length);
             } else {
-                longDivide(quotientLimbs, dividend.length - divisor.length + 1, restLimbs, divisor.length,
-                           dividend.limbs, dividend.length, divisor.limbs, divisor.length);
+                divideLimbs(quotientLimbs, restLimbs, dividend.limbs, dividend.length, divisor.limbs,
+                            divisor.length);
             }
             bool restNegative = xNegative;
             if (awayFromZero && !allZero(restLimbs, divisor.length)) {
