@@ -10,6 +10,7 @@
 
 #include "bigint/bigint_int.h"
 #include "bigint/gcd.h"
+#include "bigint/thresholds.h"
 #include "gmp_oracle.h"
 
 namespace {
@@ -308,6 +309,11 @@ void checkLimbAccess(FuzzedDataProvider& in, const Int& a, const Mpz& va) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     const std::uint8_t op = in.ConsumeIntegral<std::uint8_t>();
+    // With the top bit of the operation byte set, every crossover is at its
+    // lowest, so that these small operands reach every product, division and
+    // gcd algorithm; without it, the settings kesto runs with.
+    const kesto::bigint::ScopedThresholds setting((op & 0x80) != 0 ? kesto::bigint::lowestThresholds()
+                                                                   : kesto::bigint::Thresholds{});
     // Binary gcd works bit by bit, and the checked build verifies it with
     // the extended algorithm: smaller operands keep the case fast.
     const std::size_t maxLimbs = op % 16 == 12 ? 16 : kMaxOperandLimbs;

@@ -11,6 +11,7 @@
 
 #include "bigint/bigint_int.h"
 #include "bigint/radix.h"
+#include "bigint/thresholds.h"
 #include "gmp_oracle.h"
 
 namespace {
@@ -202,6 +203,13 @@ std::string mappedText(const std::string& raw) {
 }
 
 }  // namespace
+
+// Every crossover at its lowest: texts of a few hundred digits then take
+// the divide-and-conquer conversions down to their smallest pieces.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    kesto::bigint::thresholds = kesto::bigint::lowestThresholds();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);

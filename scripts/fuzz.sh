@@ -78,6 +78,14 @@ for text in "$seeds"/fuzz_interpreter/*; do
   done
 done
 
+# The corpora kept from long campaigns (fuzz/corpus/<target>), replayed
+# first so that every run starts from what those campaigns reached.
+for target in fuzz_interpreter fuzz_radix fuzz_int; do
+  for kept in fuzz/corpus/"$target"/*; do
+    cp "$kept" "$seeds/$target/"
+  done
+done
+
 failed=()
 mkdir -p build/fuzz/logs
 for target in "${targets[@]}"; do
