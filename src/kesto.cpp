@@ -1,5 +1,6 @@
 // kesto: the command-line interpreter. Option letters come from the command
 // line, the program text and its input from standard input.
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -99,9 +100,15 @@ private:
 // takes its default course, so the parent sees how the run ended.
 extern "C" void endRunOnSignal(int signal) {
     if (kesto::interp::Interpreter* interpreter = kesto::interp::runningInterpreter.load()) {
+        // A reader that takes nothing for seconds must not keep the run
+        // alive: wait that long at most for room, and write no more than a
+        // pipe that has room takes without blocking.
         std::string_view pending = interpreter->output.unwritten();
         while (!pending.empty()) {
-            ssize_t written = ::write(STDOUT_FILENO, pending.data(), pending.size());
+            pollfd entry{STDOUT_FILENO, POLLOUT, 0};
+            if (::poll(&entry, 1, 5000) <= 0) break;
+            std::size_t part = std::min<std::size_t>(pending.size(), PIPE_BUF);
+            ssize_t written = ::write(STDOUT_FILENO, pending.data(), part);
             if (written < 0 && errno == EINTR) continue;
             if (written <= 0) break;
             pending.remove_prefix(static_cast<std::size_t>(written));
