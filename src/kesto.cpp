@@ -136,8 +136,11 @@ void endRunOnSignals() {
     action.sa_mask = endingSignals;
     for (int signal : signals) {
         struct sigaction previous {};
-        // A signal ignored by whoever started us (nohup, background jobs) stays ignored.
-        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+        // A signal ignored by whoever started us (nohup, background jobs)
+        // stays ignored.
+        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) {
+            continue;
+        }
         ::sigaction(signal, &action, nullptr);
     }
 }

@@ -227,7 +227,9 @@ namespace {
 // Publishes the interpreter for signal handlers while it lives.
 class RunningInterpreter {
 public:
-    explicit RunningInterpreter(Interpreter& interpreter) noexcept { runningInterpreter.store(&interpreter); }
+    explicit RunningInterpreter(Interpreter& interpreter) noexcept {
+        runningInterpreter.store(&interpreter);
+    }
     ~RunningInterpreter() { runningInterpreter.store(nullptr); }
     RunningInterpreter(const RunningInterpreter&) = delete;
     RunningInterpreter& operator=(const RunningInterpreter&) = delete;

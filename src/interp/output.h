@@ -49,7 +49,8 @@ public:
     std::string_view unwritten() const noexcept {
         std::size_t written = written_.load(std::memory_order_acquire);
         std::size_t size = size_.load(std::memory_order_acquire);
-        return written < size ? std::string_view(buffer_ + written, size - written) : std::string_view();
+        if (written >= size) return {};
+        return std::string_view(buffer_ + written, size - written);
     }
 
 private:
