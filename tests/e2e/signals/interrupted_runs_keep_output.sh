@@ -27,9 +27,11 @@ done
 # pipe whose writer stays open (the test keeps the fifo open itself).
 mkfifo "$work/fifo"
 exec {hold}<>"$work/fifo"
-printf '72!@!<@<!!$\n' >&"$hold"
-timeout --preserve-status -k 20 -s TERM 1 "$KESTO" < "$work/fifo" > "$work/out"
-status=$?
-expect "waiting for input, SIGTERM" 143 H "$status"
+for signal in INT TERM; do
+  printf '72!@!<@<!!$\n' >&"$hold"
+  timeout --preserve-status -k 20 -s "$signal" 1 "$KESTO" < "$work/fifo" > "$work/out"
+  status=$?
+  expect "waiting for input, SIG$signal" $((128 + $(kill -l "$signal"))) H "$status"
+done
 exec {hold}>&-
 exit $failed
