@@ -23,7 +23,9 @@ int ConsoleReader::nextByte() {
         if (sourceEnded_) return -1;
         // Whatever the program wrote so far is shown before we may block.
         output_.flush();
+        bytesBeforeBuffer_ += bufferEnd_;
         bufferPos_ = 0;
+        bufferEnd_ = 0;
         bufferEnd_ = source_.read(buffer_, sizeof buffer_);
         if (bufferEnd_ == 0) {
             sourceEnded_ = true;
@@ -38,6 +40,7 @@ int ConsoleReader::nextByte() {
 // first NUL byte on is dropped.
 void ConsoleReader::readLine() {
     inputLine.clear();
+    lineBytes_ = 0;
     bool cut = false;
     bool reachedEnd = false;
     for (;;) {
@@ -60,8 +63,10 @@ void ConsoleReader::readLine() {
             }
             if (!cut) inputLine.append(start, run);
             bufferPos_ += run;
+            lineBytes_ += run;
             if (run == available) continue;
             unsigned char end = static_cast<unsigned char>(buffer_[bufferPos_++]);
+            ++lineBytes_;
             if (end == 0) {
                 cut = true;
                 continue;
@@ -84,6 +89,21 @@ void ConsoleReader::readLine() {
     if (bad != kValidUtf8) {
         throw Exception("Couldn't convert string: invalid UTF-8 at byte " + std::to_string(bad + 1));
     }
+}
+
+// Unconsumed are the bytes still in the buffer and, while a line is being
+// read, the rest of that line with its line end (which precede the buffer's
+// bytes). A line cut at a NUL byte keeps its first bytes, so inputPos counts
+// input bytes there too.
+void ConsoleReader::giveBackUnread() noexcept {
+    if (givenBack_.exchange(true)) return;
+    std::uint64_t consumed = bytesBeforeBuffer_ + bufferPos_;
+    if (inputState == State::lineReady) {
+        consumed -= lineBytes_ - inputPos;
+    } else if (skipLineFeed_ && bufferPos_ < bufferEnd_ && buffer_[bufferPos_] == '\n') {
+        ++consumed;  // the rest of a consumed line end
+    }
+    source_.keepUnconsumed(consumed);
 }
 
 }  // namespace kesto::interp

@@ -3,7 +3,9 @@
 // it, and the library's input procedures go on from where the driver stopped.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace kesto::interp {
@@ -16,6 +18,9 @@ public:
     // Reads up to size bytes; returns 0 only at end of input. Throws
     // kesto::Exception on a read error.
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
+    // Only the first count bytes delivered were used: a source that can
+    // leaves the rest for whoever reads the input after us.
+    virtual void keepUnconsumed(std::uint64_t consumed) noexcept { static_cast<void>(consumed); }
 };
 
 class ConsoleReader {
@@ -31,6 +36,10 @@ public:
     bool inputAvailable();
     // The rest of the current line and its line end count as consumed.
     void discardLine() noexcept { inputState = State::needLine; }
+    // Tells the source, once, how much of its input was consumed, so that
+    // what was read ahead is left for others; the reader is not used
+    // afterwards. Safe in a signal handler if the source's keepUnconsumed is.
+    void giveBackUnread() noexcept;
 
     std::string inputLine;   // the current line, UTF-8, without its line end
     std::size_t inputPos = 0;  // byte index of the next unread character
@@ -47,6 +56,14 @@ private:
     std::size_t bufferPos_ = 0;
     std::size_t bufferEnd_ = 0;
     bool sourceEnded_ = false;
+    // Bytes delivered by the source before those now in the buffer. Counted
+    // before each read, so that a signal in the middle of one finds the
+    // count of consumed bytes right.
+    std::uint64_t bytesBeforeBuffer_ = 0;
+    // Bytes of input the current line took, its line end included (the line
+    // feed of a carriage return and line feed pair only once it is read).
+    std::size_t lineBytes_ = 0;
+    std::atomic<bool> givenBack_{false};
     // A carriage return ended the last line; a line feed right after it
     // belongs to that line end.
     bool skipLineFeed_ = false;

@@ -220,11 +220,29 @@ void reportError(ByteSink& errors, const std::string& message) {
 
 }  // namespace
 
+std::atomic<Interpreter*> runningInterpreter{nullptr};
+
+namespace {
+
+// Publishes the interpreter for signal handlers while it lives.
+class RunningInterpreter {
+public:
+    explicit RunningInterpreter(Interpreter& interpreter) noexcept {
+        runningInterpreter.store(&interpreter);
+    }
+    ~RunningInterpreter() { runningInterpreter.store(nullptr); }
+    RunningInterpreter(const RunningInterpreter&) = delete;
+    RunningInterpreter& operator=(const RunningInterpreter&) = delete;
+};
+
+}  // namespace
+
 int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& sink, ByteSink& errors,
              std::uint64_t stepLimit) {
     std::string failure;
     try {
         Interpreter interpreter(input, sink);
+        RunningInterpreter running(interpreter);
         Options options;
         if (!scanOptions(args, options)) {
             interpreter.output.append(kUsage);
@@ -236,6 +254,7 @@ int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& 
             interpreter.setProgram(std::move(program));
             interpreter.run(options, stepLimit);
             interpreter.output.flush();
+            interpreter.reader.giveBackUnread();
             return 0;
         } catch (const Exception& error) {
             failure = error.message();
@@ -249,6 +268,7 @@ int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& 
             interpreter.output.flush();
         } catch (const Exception&) {
         }
+        interpreter.reader.giveBackUnread();
     } catch (const Exception& error) {
         failure = error.message();
     } catch (const std::bad_alloc&) {

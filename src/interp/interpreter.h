@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -71,10 +72,15 @@ private:
     std::array<Ref<Instruction>, 7> instructions_;
 };
 
+// The interpreter inside runKesto while it runs, else null: a signal handler
+// uses it to write the pending output and give back unread input.
+extern std::atomic<Interpreter*> runningInterpreter;
+
 // The whole command-line program: option letters in args (the program's own
 // name excluded), then reading, parsing and running. Returns the exit
 // status: 0, 1 after an error (reported on err as "Error: message"), or 113
-// after the usage banner. A non-zero stepLimit ends a run that has not
+// after the usage banner. Input read ahead but not consumed is given back to
+// the source at the end. A non-zero stepLimit ends a run that has not
 // finished after that many steps, as if its queue had run empty.
 int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& output,
              ByteSink& errors, std::uint64_t stepLimit = 0);

@@ -113,5 +113,53 @@ TEST(ConsoleReader, AcceptsUtf8AndRejectsMalformedLines) {
     }
 }
 
+// The reader reports as consumed everything up to the last byte its callers
+// took, however the source cut the input into pieces.
+TEST(ConsoleReader, ReportsHowMuchInputWasConsumed) {
+    struct Case {
+        const char* name;
+        std::string input;
+        int linesTaken;       // whole lines discarded
+        int charactersTaken;  // then ASCII characters of the next line (-1: not even asked for)
+        std::uint64_t consumed;
+        bool wholeInputInOneRead;  // where the answer needs the byte after a carriage return
+    };
+    const std::vector<Case> cases = {
+        {"nothing asked for", "abc\ndef\n", 0, -1, 0, false},
+        {"a line asked for, nothing taken", "abc\ndef\n", 0, 0, 0, false},
+        {"two characters of a line", "abc\ndef\n", 0, 2, 2, false},
+        {"a whole line", "abc\ndef\n", 1, -1, 4, false},
+        {"a line, then the next one asked for", "abc\ndef\n", 1, 0, 4, false},
+        {"a line and a character of the next", "abc\ndef\n", 1, 1, 5, false},
+        {"a line ended by CR LF", "abc\r\ndef", 1, -1, 5, true},
+        {"a line ended by CR LF, next one asked for", "abc\r\ndef", 1, 0, 5, false},
+        {"a line cut at NUL, one character", std::string("ab\0cd\nef", 8), 0, 1, 1, false},
+        {"a line cut at NUL, whole", std::string("ab\0cd\nef", 8), 1, -1, 6, false},
+        {"last line without line end", "abc", 1, -1, 3, false},
+        {"everything, then end of input", "a\nb\n", 2, 0, 4, false},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{1 << 16}}) {
+            if (c.wholeInputInOneRead && chunk < c.input.size()) continue;
+            MemorySource source(c.input, chunk);
+            MemorySink sink;
+            Output output(sink);
+            ConsoleReader reader(source, output);
+            for (int i = 0; i < c.linesTaken; ++i) {
+                ASSERT_TRUE(reader.inputAvailable()) << c.name;
+                reader.discardLine();
+            }
+            if (c.charactersTaken >= 0 && reader.inputAvailable()) {
+                reader.inputPos += static_cast<std::size_t>(c.charactersTaken);
+            }
+            reader.giveBackUnread();
+            EXPECT_EQ(source.consumed, c.consumed) << c.name << ", chunk " << chunk;
+            source.consumed = 0;
+            reader.giveBackUnread();
+            EXPECT_EQ(source.consumed, 0u) << c.name << ": reported twice";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kesto::interp

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "interp/console_reader.h"
@@ -21,7 +22,9 @@ public:
         ++reads;
         return n;
     }
+    void keepUnconsumed(std::uint64_t count) noexcept override { consumed = count; }
     int reads = 0;
+    std::uint64_t consumed = ~std::uint64_t{0};  // as last reported by the reader
 
 private:
     std::string text_;

@@ -1,0 +1,2 @@
+" DROSK programs run by kesto.
+autocmd BufNewFile,BufRead *.drk setfiletype drosk
