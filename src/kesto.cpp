@@ -12,6 +12,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/exception.h"
@@ -29,6 +30,11 @@ bool waitedFor(int fd, short events) {
     while (::poll(&entry, 1, -1) < 0 && errno == EINTR) {
     }
     return true;
+}
+
+bool isRegularFile(int fd) {
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 // The signals that end a run early (see endRunOnSignal).
@@ -60,7 +66,7 @@ private:
 
 class FileSink final : public kesto::interp::ByteSink {
 public:
-    FileSink(int fd, const char* name) : fd_(fd), name_(name) {}
+    FileSink(int fd, const char* name) : fd_(fd), name_(name), regularFile_(isRegularFile(fd)) {}
     void write(const char* data, std::size_t size) override {
         while (size > 0) {
             std::size_t written = writeSome(data, size);
@@ -70,8 +76,9 @@ public:
     }
     // At most PIPE_BUF bytes at a time: a pipe that polls writable takes
     // them without blocking, so the signals held meanwhile wait only briefly.
+    // A regular file never makes a write wait, so it takes whole buffers.
     std::size_t writeSome(const char* data, std::size_t size) override {
-        if (size > PIPE_BUF) size = PIPE_BUF;
+        if (size > PIPE_BUF && !regularFile_) size = PIPE_BUF;
         for (;;) {
             ssize_t written = ::write(fd_, data, size);
             if (written >= 0) return static_cast<std::size_t>(written);
@@ -82,7 +89,7 @@ public:
     bool isTerminal() const override { return ::isatty(fd_) == 1; }
     void beginWrite() override {
         pollfd entry{fd_, POLLOUT, 0};
-        while (::poll(&entry, 1, -1) < 0 && errno == EINTR) {
+        while (!regularFile_ && ::poll(&entry, 1, -1) < 0 && errno == EINTR) {
         }
         ::sigprocmask(SIG_BLOCK, &endingSignals, &held_);
     }
@@ -91,6 +98,7 @@ public:
 private:
     int fd_;
     const char* name_;
+    bool regularFile_;
     sigset_t held_;  // the signal mask before beginWrite
 };
 
