@@ -11,6 +11,7 @@ Thresholds lowestThresholds() {
     low.karatsubaSquare = 10;
 
     // Division.
+    low.divideAndConquer = 8;
 
     // Greatest common divisor.
 

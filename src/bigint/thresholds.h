@@ -19,6 +19,7 @@ struct Thresholds {
     std::size_t karatsubaSquare = 10;    // 2n below this: schoolbook
 
     // Division.
+    std::size_t divideAndConquer = 60;  // divisor and quotient limbs below this: schoolbook
 
     // Greatest common divisor.
 
