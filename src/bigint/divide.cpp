@@ -357,14 +357,14 @@ void shiftWordsRight(Limb* u, std::size_t n, unsigned bits) {
 
 void divideWide(Limb* quotient, Limb* remainder, const Limb* dividend, std::size_t m,
                 const Limb* divisor, std::size_t n) {
-    // Word counts: the dividend gets one spare word for the normalizing
-    // shift, an odd count a zero limb on top.
+    // Word counts: an odd count gets a zero limb on top, and the dividend
+    // room for one more word that the normalizing shift may fill.
     const std::size_t dn = (n + 1) / 2;
-    const std::size_t nn = (m + 1) / 2 + 1;
-    const std::size_t qn = nn - dn + 1;
-    ScratchLimbs scratch(2 * (nn + dn + qn + dn));
+    const std::size_t room = (m + 1) / 2 + 1;
+    const std::size_t qn = room - dn + 1;
+    ScratchLimbs scratch(2 * (room + dn + qn + dn));
     Limb* u = scratch.data();
-    Limb* d = words(u, nn);
+    Limb* d = words(u, room);
     Limb* q = words(d, dn);
     Limb* product = words(q, qn);
 
@@ -372,7 +372,9 @@ void divideWide(Limb* quotient, Limb* remainder, const Limb* dividend, std::size
     copyLimbs(d, divisor, n);
     const unsigned shift = static_cast<unsigned>(__builtin_clzll(wordAt(d, dn - 1)));
     shiftWordsLeft(d, dn, shift);
-    shiftWordsLeft(u, nn, shift);
+    shiftWordsLeft(u, room, shift);
+    // A spare word left zero would only cost a quotient step.
+    const std::size_t nn = wordAt(u, room - 1) == 0 ? room - 1 : room;
 
     if (dn == 1) {
         setWordAt(u, 0, divideByWord(q, u, nn, wordAt(d, 0)));
