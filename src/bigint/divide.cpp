@@ -236,7 +236,8 @@ Word schoolbookDivide(Limb* quotient, Limb* u, std::size_t nn, const Limb* d, st
 
 std::size_t divideAndConquerWords() {
     // Both halves of the smallest split must still have two words.
-    return std::max<std::size_t>((thresholds.divideAndConquer + 1) / 2, 4);
+    const std::size_t limbs = thresholds.divideAndConquer;
+    return std::max<std::size_t>(limbs / 2 + limbs % 2, 4);
 }
 
 // quotient[0..k) and the returned top word = floor(u / d) for u of 2k words

@@ -19,7 +19,8 @@ struct Thresholds {
     std::size_t karatsubaSquare = 10;    // 2n below this: schoolbook
 
     // Division.
-    std::size_t divideAndConquer = 60;  // divisor and quotient limbs below this: schoolbook
+    // 2026-12-13, 2 shared cores, kesto_tune divide, on the Karatsuba products.
+    std::size_t divideAndConquer = 8192;  // divisor and quotient limbs below this: schoolbook
 
     // Greatest common divisor.
 

@@ -148,9 +148,15 @@ TEST(DivideLimbs, MatchesGmpWithEveryPathForcedOnSmallOperands) {
     expectShapes(kLowThresholdLengths, 2);
 }
 
-TEST(DivideLimbs, MatchesGmpAroundTheDefaultCrossover) {
-    const std::size_t t = thresholds.divideAndConquer;
-    expectShapes({t - 1, t, t + 1, 2 * t + 1}, 3);
+// Crossovers of an odd and an even number of words, between the lowest
+// setting and the default.
+TEST(DivideLimbs, MatchesGmpAroundAChosenCrossover) {
+    for (std::size_t t : {40u, 42u}) {
+        Thresholds setting = thresholds;
+        setting.divideAndConquer = t;
+        ScopedThresholds scope(setting);
+        expectShapes({t - 2, t - 1, t, t + 1, 2 * t + 1}, 3);
+    }
 }
 
 // The dividend q*d + r built from a chosen quotient and remainder.
