@@ -391,9 +391,11 @@ void divideWide(Limb* quotient, Limb* remainder, const Limb* dividend, std::size
 #if KESTO_CHECKS_ENABLED
 // The checked build recomputes small divisions with the long division and
 // tests divisor * quotient + remainder = dividend, remainder < divisor, on
-// large ones.
+// every fourth large one (a product each, on top of the one that Int's
+// division checks).
 void checkDivision(const Limb* quotient, const Limb* remainder, const Limb* dividend,
                    std::size_t m, const Limb* divisor, std::size_t n) {
+    static std::size_t largeDivisions = 0;
     const std::size_t ql = m - n + 1;
     if (m <= 256) {
         ScratchLimbs expected(ql + n);
@@ -402,6 +404,7 @@ void checkDivision(const Limb* quotient, const Limb* remainder, const Limb* divi
         KESTO_ASSERT(equalLimbs(expected.data() + ql, remainder, n));
         return;
     }
+    if (largeDivisions++ % 4 != 0) return;
     KESTO_ASSERT(compareLimbs(remainder, divisor, n) < 0);
     ScratchLimbs sum(m + 2);
     multiplyInto(sum.data(), quotient, ql, divisor, n);
