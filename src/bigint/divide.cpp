@@ -204,8 +204,8 @@ Word schoolbookDivide(Limb* quotient, Limb* u, std::size_t nn, const Limb* d, st
         const Word middle = wordAt(u, j + dn - 1);
         Word q;
         if (n2 == top.d1 && middle == top.d0) {
-            // The estimate would overflow; B-1 is then exact or one too big
-            // only in ways the invariant rules out.
+            // The top two words equal the divisor's: the quotient word is
+            // B-1, and the 3-by-2 estimate would overflow.
             q = ~Word{0};
             subMulWords(words(u, j), d, dn, q);
             n1 = wordAt(u, j + dn - 1);
