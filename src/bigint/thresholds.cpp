@@ -12,6 +12,7 @@ Thresholds lowestThresholds() {
 
     // Division.
     low.divideAndConquer = 8;
+    low.newtonDivide = 8;
 
     // Greatest common divisor.
 
