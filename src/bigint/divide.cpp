@@ -1,8 +1,547 @@
+// Division on 64-bit words. The limbs stay 32-bit in memory; pairs of them are
+// read and written as one little-endian word with memcpy, so neither alignment
+// nor aliasing matters. Each quotient word is estimated from the top three
+// words of the running remainder and the top two of the divisor with a
+// precomputed reciprocal (Moeller and Granlund, "Improved division by
+// invariant integers", 2011), which is almost always exact, so the add-back
+// step is rare. Long divisors and quotients go through a recursive
+// divide-and-conquer split whose products are the fast multiplications.
 #include "bigint/divide.h"
 
 #include "base/checks.h"
+#include "bigint/multiply.h"
+#include "bigint/thresholds.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SIZEOF_INT128__) && defined(__BYTE_ORDER__) && \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define KESTO_DIVIDE_WIDE_WORDS 1
+#else
+#define KESTO_DIVIDE_WIDE_WORDS 0
+#endif
 
 namespace kesto::bigint {
+
+#if KESTO_DIVIDE_WIDE_WORDS
+
+namespace {
+
+using Word = std::uint64_t;
+__extension__ typedef unsigned __int128 DoubleWord;
+
+constexpr unsigned kWordBits = 64;
+
+// Word i of a limb sequence: limbs 2i and 2i+1.
+inline Word wordAt(const Limb* limbs, std::size_t i) {
+    Word word;
+    std::memcpy(&word, limbs + 2 * i, sizeof word);
+    return word;
+}
+
+inline void setWordAt(Limb* limbs, std::size_t i, Word word) {
+    std::memcpy(limbs + 2 * i, &word, sizeof word);
+}
+
+// Position of word i in a limb sequence.
+inline Limb* words(Limb* limbs, std::size_t i) { return limbs + 2 * i; }
+inline const Limb* words(const Limb* limbs, std::size_t i) { return limbs + 2 * i; }
+
+inline Word high(DoubleWord value) { return static_cast<Word>(value >> kWordBits); }
+inline DoubleWord pair(Word hi, Word lo) { return (DoubleWord{hi} << kWordBits) | lo; }
+
+// The word loops below mirror the limb primitives, n counting words.
+Word addWords(Limb* dest, const Limb* a, const Limb* b, std::size_t n) {
+    Word carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const DoubleWord sum = DoubleWord{wordAt(a, i)} + wordAt(b, i) + carry;
+        setWordAt(dest, i, static_cast<Word>(sum));
+        carry = high(sum);
+    }
+    return carry;
+}
+
+Word subWords(Limb* dest, const Limb* a, const Limb* b, std::size_t n) {
+    Word borrow = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Word x = wordAt(a, i);
+        const Word y = wordAt(b, i);
+        const Word difference = x - y - borrow;
+        borrow = (x < y) || (x == y && borrow != 0) ? 1 : 0;
+        setWordAt(dest, i, difference);
+    }
+    return borrow;
+}
+
+// dest -= 1; returns the borrow out of the top.
+Word decrementWords(Limb* dest, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const Word word = wordAt(dest, i);
+        setWordAt(dest, i, word - 1);
+        if (word != 0) return 0;
+    }
+    return 1;
+}
+
+int compareWords(const Limb* a, const Limb* b, std::size_t n) {
+    for (std::size_t i = n; i-- > 0;) {
+        const Word x = wordAt(a, i);
+        const Word y = wordAt(b, i);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+// dest[0..n) -= src[0..n) * factor; returns what is still to be taken from
+// the word above.
+Word subMulWords(Limb* dest, const Limb* src, std::size_t n, Word factor) {
+    Word carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const DoubleWord product = DoubleWord{wordAt(src, i)} * factor + carry;
+        const Word low = static_cast<Word>(product);
+        const Word x = wordAt(dest, i);
+        carry = high(product) + (x < low ? 1 : 0);
+        setWordAt(dest, i, x - low);
+    }
+    return carry;
+}
+
+// result[0..aw+bw) = a * b, over the whole result.
+void multiplyWords(Limb* result, const Limb* a, std::size_t aw, const Limb* b, std::size_t bw) {
+    clearLimbs(result, 2 * (aw + bw));
+    if (aw != 0 && bw != 0) multiplyInto(result, a, 2 * aw, b, 2 * bw);
+}
+
+// floor((B^2 - 1) / d) - B for a normalized d (top bit set), B = 2^64.
+Word reciprocalOfWord(Word d) { return static_cast<Word>(pair(~d, ~Word{0}) / d); }
+
+// floor((B^3 - 1) / (d1*B + d0)) - B for a normalized d1: the reciprocal
+// refined by the second divisor word.
+Word reciprocalOfPair(Word d1, Word d0) {
+    Word v = reciprocalOfWord(d1);
+    Word p = d1 * v + d0;
+    if (p < d0) {
+        --v;
+        if (p >= d1) {
+            --v;
+            p -= d1;
+        }
+        p -= d1;
+    }
+    const DoubleWord t = DoubleWord{d0} * v;
+    p += high(t);
+    if (p < high(t)) {
+        --v;
+        if (p >= d1 && (p > d1 || static_cast<Word>(t) >= d0)) --v;
+    }
+    return v;
+}
+
+// Quotient of (n2, n1, n0) by (d1, d0), which must be below B; the
+// remainder is left in (r1, r0).
+inline Word divideThreeByTwo(Word n2, Word n1, Word n0, Word d1, Word d0, Word v, Word& r1,
+                             Word& r0) {
+    const DoubleWord estimate = DoubleWord{n2} * v + pair(n2, n1);
+    Word q = high(estimate);
+    const Word fraction = static_cast<Word>(estimate);
+    const DoubleWord divisor = pair(d1, d0);
+    DoubleWord rest = pair(n1 - d1 * q, n0) - divisor - DoubleWord{d0} * q;
+    ++q;
+    if (high(rest) >= fraction) {
+        --q;
+        rest += divisor;
+    }
+    if (rest >= divisor) {
+        ++q;
+        rest -= divisor;
+    }
+    r1 = high(rest);
+    r0 = static_cast<Word>(rest);
+    return q;
+}
+
+// Quotient of (n1, n0) by d with n1 < d; the remainder goes to r.
+inline Word divideTwoByOne(Word n1, Word n0, Word d, Word v, Word& r) {
+    const DoubleWord estimate = DoubleWord{n1} * v + pair(n1 + 1, n0);
+    Word q = high(estimate);
+    Word rest = n0 - q * d;
+    if (rest > static_cast<Word>(estimate)) {
+        --q;
+        rest += d;
+    }
+    if (rest >= d) {
+        ++q;
+        rest -= d;
+    }
+    r = rest;
+    return q;
+}
+
+// The divisor's top two words and their reciprocal, shared by every level.
+struct Divisor {
+    Word d1;
+    Word d0;
+    Word v;
+};
+
+// quotient[0..nn-dn) and the returned top word (0 or 1) = floor(u / d) for
+// u of nn words and a normalized d of dn >= 2 words; the remainder replaces
+// u[0..dn). The words of u above dn are left meaningless.
+Word schoolbookDivide(Limb* quotient, Limb* u, std::size_t nn, const Limb* d, std::size_t dn,
+                      const Divisor& top) {
+    const std::size_t qn = nn - dn;
+    Word quotientTop = 0;
+    if (compareWords(words(u, qn), d, dn) >= 0) {
+        subWords(words(u, qn), words(u, qn), d, dn);
+        quotientTop = 1;
+    }
+    // The remainder's top word is kept in n1 rather than in memory.
+    Word n1 = wordAt(u, nn - 1);
+    for (std::size_t j = qn; j-- > 0;) {
+        const Word n2 = n1;
+        const Word middle = wordAt(u, j + dn - 1);
+        Word q;
+        if (n2 == top.d1 && middle == top.d0) {
+            // The top two words equal the divisor's: the quotient word is
+            // B-1, and the 3-by-2 estimate would overflow.
+            q = ~Word{0};
+            subMulWords(words(u, j), d, dn, q);
+            n1 = wordAt(u, j + dn - 1);
+        } else {
+            Word r1;
+            Word r0;
+            q = divideThreeByTwo(n2, middle, wordAt(u, j + dn - 2), top.d1, top.d0, top.v, r1, r0);
+            // The estimate already accounts for the top two divisor words;
+            // the rest is subtracted in one fused row.
+            const Word taken = subMulWords(words(u, j), d, dn - 2, q);
+            const Word borrow = r0 < taken ? 1 : 0;
+            r0 -= taken;
+            const Word overdrawn = r1 < borrow ? 1 : 0;
+            r1 -= borrow;
+            setWordAt(u, j + dn - 2, r0);
+            if (overdrawn != 0) {
+                // The rare add-back: the estimate was one too big.
+                r1 += top.d1 + addWords(words(u, j), words(u, j), d, dn - 1);
+                --q;
+            }
+            n1 = r1;
+        }
+        setWordAt(quotient, j, q);
+    }
+    setWordAt(u, dn - 1, n1);
+    return quotientTop;
+}
+
+std::size_t divideAndConquerWords() {
+    // Both halves of the smallest split must still have two words.
+    const std::size_t limbs = thresholds.divideAndConquer;
+    return std::max<std::size_t>(limbs / 2 + limbs % 2, 4);
+}
+
+// quotient[0..k) and the returned top word = floor(u / d) for u of 2k words
+// and a normalized d of k words; the remainder replaces u[0..k). product
+// holds k words.
+Word divideSquare(Limb* quotient, Limb* u, const Limb* d, std::size_t k, const Divisor& top,
+                  Limb* product) {
+    const std::size_t lo = k / 2;
+    const std::size_t hi = k - lo;
+    const std::size_t smallest = divideAndConquerWords();
+
+    // The high half of the quotient from the top 2*hi words of u and the
+    // top hi of d, then the low words of d times it taken from u.
+    Word quotientTop =
+        hi < smallest
+            ? schoolbookDivide(words(quotient, lo), words(u, 2 * lo), 2 * hi, words(d, lo), hi, top)
+            : divideSquare(words(quotient, lo), words(u, 2 * lo), words(d, lo), hi, top, product);
+    multiplyWords(product, words(quotient, lo), hi, d, lo);
+    Word borrow = subWords(words(u, lo), words(u, lo), product, k);
+    if (quotientTop != 0) borrow += subWords(words(u, k), words(u, k), d, lo);
+    // The estimate from the top words is at most a few too big.
+    while (borrow != 0) {
+        quotientTop -= decrementWords(words(quotient, lo), hi);
+        borrow -= addWords(words(u, lo), words(u, lo), d, k);
+    }
+
+    const Word lowTop =
+        lo < smallest
+            ? schoolbookDivide(quotient, words(u, hi), 2 * lo, words(d, hi), lo, top)
+            : divideSquare(quotient, words(u, hi), words(d, hi), lo, top, product);
+    multiplyWords(product, d, hi, quotient, lo);
+    borrow = subWords(u, u, product, k);
+    if (lowTop != 0) borrow += subWords(words(u, lo), words(u, lo), d, hi);
+    while (borrow != 0) {
+        decrementWords(quotient, lo);
+        borrow -= addWords(u, u, d, k);
+    }
+    return quotientTop;
+}
+
+// quotient[0..k) and the returned top word = floor(u / d) for u of dn+k
+// words, 1 <= k <= dn, and a normalized d of dn words; the remainder
+// replaces u[0..dn). product holds dn words.
+Word divideBlock(Limb* quotient, Limb* u, std::size_t k, const Limb* d, std::size_t dn,
+                 const Divisor& top, Limb* product) {
+    if (k < divideAndConquerWords()) return schoolbookDivide(quotient, u, dn + k, d, dn, top);
+    // The quotient from the top 2k words of u and the top k of d, then
+    // corrected by the product with the divisor's low dn-k words.
+    const std::size_t low = dn - k;
+    Word quotientTop = divideSquare(quotient, words(u, low), words(d, low), k, top, product);
+    if (low == 0) return quotientTop;
+    multiplyWords(product, quotient, k, d, low);
+    Word borrow = subWords(u, u, product, dn);
+    if (quotientTop != 0) borrow += subWords(words(u, k), words(u, k), d, low);
+    while (borrow != 0) {
+        quotientTop -= decrementWords(quotient, k);
+        borrow -= addWords(u, u, d, dn);
+    }
+    return quotientTop;
+}
+
+std::size_t newtonWords() {
+    const std::size_t limbs = thresholds.newtonDivide;
+    return std::max<std::size_t>(limbs / 2 + limbs % 2, 4);
+}
+
+// Words of work space that divideWords needs for a divisor of dn words.
+std::size_t divideWorkWords(std::size_t dn) {
+    return dn >= newtonWords() ? (dn + 1) + (4 * dn + 8) : dn;
+}
+
+void incrementWords(Limb* dest, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const Word word = wordAt(dest, i) + 1;
+        setWordAt(dest, i, word);
+        if (word != 0) return;
+    }
+}
+
+void divideWords(Limb* quotient, Limb* u, std::size_t nn, const Limb* d, std::size_t dn,
+                 Limb* work);
+
+// v[0..k] = floor((B^(2k) - 1) / d) for a normalized d of k words, by
+// Newton's iteration from the reciprocal of d's top half. work holds
+// 4k+8 words.
+void reciprocal(Limb* v, const Limb* d, std::size_t k, Limb* work) {
+    if (k < newtonWords()) {
+        Limb* numerator = work;
+        for (std::size_t i = 0; i < 2 * k; ++i) setWordAt(numerator, i, ~Word{0});
+        divideWords(v, numerator, 2 * k, d, k, words(work, 2 * k));
+        return;
+    }
+    // The top h words give about h words of the reciprocal; one step
+    // doubles that to more than k.
+    const std::size_t h = k / 2 + 1;
+    const std::size_t low = k - h;
+    reciprocal(words(v, low), words(d, low), h, work);
+    clearLimbs(v, 2 * low);
+    const Limb* top = words(v, low);  // h+1 words
+
+    // e = B^(k+h) - d*top, with |e| below 2*B^k; its magnitude replaces t.
+    Limb* t = work;
+    multiplyWords(t, d, k, top, h + 1);
+    const bool negative = wordAt(t, k + h) != 0;
+    if (negative) {
+        setWordAt(t, k + h, wordAt(t, k + h) - 1);
+    } else {
+        // B^(k+h) - t is the negation of t over k+h words.
+        Word borrow = 0;
+        for (std::size_t i = 0; i < k + h; ++i) {
+            const Word word = wordAt(t, i);
+            setWordAt(t, i, 0 - word - borrow);
+            borrow = (word != 0 || borrow != 0) ? 1 : 0;
+        }
+    }
+    // v += top * e / B^(2h), the Newton step v + v*(1 - d*v) in fixed point.
+    Limb* step = words(t, k + h + 1);
+    multiplyWords(step, top, h + 1, t, k + h + 1);
+    const Word overflow = negative ? subWords(v, v, words(step, 2 * h), k + 1)
+                                   : addWords(v, v, words(step, 2 * h), k + 1);
+    KESTO_ASSERT(overflow == 0 && wordAt(step, 2 * h + k + 1) == 0);
+    (void)overflow;
+
+    // The step leaves v within a few units; make it exact:
+    // 0 <= (B^(2k) - 1) - v*d < d.
+    Limb* product = work;
+    multiplyWords(product, v, k + 1, d, k);
+    while (wordAt(product, 2 * k) != 0) {
+        const Word borrow = subWords(product, product, d, k);
+        if (borrow != 0) decrementWords(words(product, k), k + 1);
+        decrementWords(v, k + 1);
+    }
+    for (std::size_t i = 0; i < 2 * k; ++i) setWordAt(product, i, ~wordAt(product, i));
+    while (!allZero(words(product, k), 2 * k) || compareWords(product, d, k) >= 0) {
+        if (subWords(product, product, d, k) != 0) decrementWords(words(product, k), k);
+        incrementWords(v, k + 1);
+    }
+}
+
+// quotient[0..dn) = floor(s / d) for s of 2dn words whose top dn are below
+// the normalized d, with v = reciprocal of d; the remainder replaces
+// s[0..dn). work holds 4dn words.
+void divideByReciprocal(Limb* quotient, Limb* s, const Limb* d, std::size_t dn, const Limb* v,
+                        Limb* work) {
+    // The estimate floor(s_top * v / B^dn) from the top dn words of s is
+    // never too big and at most a few units too small.
+    Limb* estimate = work;
+    multiplyWords(estimate, words(s, dn), dn, v, dn);
+    const Word carry = addWords(quotient, words(estimate, dn), words(s, dn), dn);
+    KESTO_ASSERT(carry == 0);
+    (void)carry;
+    Limb* product = words(work, 2 * dn);
+    multiplyWords(product, quotient, dn, d, dn);
+    const Word borrow = subWords(s, s, product, 2 * dn);
+    KESTO_ASSERT(borrow == 0);
+    (void)borrow;
+    while (wordAt(s, dn) != 0 || compareWords(s, d, dn) >= 0) {
+        setWordAt(s, dn, wordAt(s, dn) - subWords(s, s, d, dn));
+        incrementWords(quotient, dn);
+    }
+}
+
+// The quotient of u (nn words) by d (dn >= 2 words, normalized) into
+// quotient[0..nn-dn], the remainder into u[0..dn); work holds
+// divideWorkWords(dn) words. A long quotient is taken dn words at a time,
+// so a long dividend costs a multiple of one square division rather than a
+// product of the two lengths.
+void divideWords(Limb* quotient, Limb* u, std::size_t nn, const Limb* d, std::size_t dn,
+                 Limb* work) {
+    const Divisor top{wordAt(d, dn - 1), wordAt(d, dn - 2),
+                      reciprocalOfPair(wordAt(d, dn - 1), wordAt(d, dn - 2))};
+    const std::size_t qn = nn - dn;
+    const std::size_t smallest = divideAndConquerWords();
+    if (dn < smallest || qn < smallest) {
+        setWordAt(quotient, qn, schoolbookDivide(quotient, u, nn, d, dn, top));
+        return;
+    }
+    // Above the Newton crossover every whole block divides by one
+    // reciprocal of d, computed once.
+    const bool newton = dn >= newtonWords() && qn >= newtonWords();
+    Limb* v = work;
+    Limb* product = newton ? words(work, dn + 1) : work;
+    if (newton) reciprocal(v, d, dn, product);
+
+    // The odd-sized block at the top first, then whole blocks, each
+    // dividing the remainder so far with the next dn words of u below it.
+    const std::size_t first = qn % dn;
+    std::size_t position = qn - first;
+    Word quotientTop = 0;
+    if (first != 0) {
+        quotientTop = divideBlock(words(quotient, position), words(u, position), first, d, dn, top,
+                                  product);
+    } else if (newton) {
+        if (compareWords(words(u, qn), d, dn) >= 0) {
+            subWords(words(u, qn), words(u, qn), d, dn);
+            quotientTop = 1;
+        }
+    } else {
+        position -= dn;
+        quotientTop = divideBlock(words(quotient, position), words(u, position), dn, d, dn, top,
+                                  product);
+    }
+    setWordAt(quotient, qn, quotientTop);
+    while (position > 0) {
+        position -= dn;
+        if (newton) {
+            divideByReciprocal(words(quotient, position), words(u, position), d, dn, v, product);
+        } else {
+            const Word overflow =
+                divideBlock(words(quotient, position), words(u, position), dn, d, dn, top, product);
+            KESTO_ASSERT(overflow == 0);
+            (void)overflow;
+        }
+    }
+}
+
+// u[0..n) divided by the single normalized word d into quotient[0..n);
+// returns the remainder.
+Word divideByWord(Limb* quotient, const Limb* u, std::size_t n, Word d) {
+    const Word v = reciprocalOfWord(d);
+    Word rest = 0;
+    for (std::size_t i = n; i-- > 0;) {
+        setWordAt(quotient, i, divideTwoByOne(rest, wordAt(u, i), d, v, rest));
+    }
+    return rest;
+}
+
+// u[0..n) <<= bits, 0 <= bits < 64, dropping what leaves the top word.
+void shiftWordsLeft(Limb* u, std::size_t n, unsigned bits) {
+    if (bits == 0) return;
+    for (std::size_t i = n; i-- > 1;) {
+        setWordAt(u, i, (wordAt(u, i) << bits) | (wordAt(u, i - 1) >> (kWordBits - bits)));
+    }
+    setWordAt(u, 0, wordAt(u, 0) << bits);
+}
+
+void shiftWordsRight(Limb* u, std::size_t n, unsigned bits) {
+    if (bits == 0) return;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        setWordAt(u, i, (wordAt(u, i) >> bits) | (wordAt(u, i + 1) << (kWordBits - bits)));
+    }
+    setWordAt(u, n - 1, wordAt(u, n - 1) >> bits);
+}
+
+void divideWide(Limb* quotient, Limb* remainder, const Limb* dividend, std::size_t m,
+                const Limb* divisor, std::size_t n) {
+    // Word counts: an odd count gets a zero limb on top, and the dividend
+    // room for one more word that the normalizing shift may fill.
+    const std::size_t dn = (n + 1) / 2;
+    const std::size_t room = (m + 1) / 2 + 1;
+    const std::size_t qn = room - dn + 1;
+    ScratchLimbs scratch(2 * (room + dn + qn + divideWorkWords(dn)));
+    Limb* u = scratch.data();
+    Limb* d = words(u, room);
+    Limb* q = words(d, dn);
+    Limb* work = words(q, qn);
+
+    copyLimbs(u, dividend, m);
+    copyLimbs(d, divisor, n);
+    const unsigned shift = static_cast<unsigned>(__builtin_clzll(wordAt(d, dn - 1)));
+    shiftWordsLeft(d, dn, shift);
+    shiftWordsLeft(u, room, shift);
+    // A spare word left zero would only cost a quotient step.
+    const std::size_t nn = wordAt(u, room - 1) == 0 ? room - 1 : room;
+
+    if (dn == 1) {
+        setWordAt(u, 0, divideByWord(q, u, nn, wordAt(d, 0)));
+    } else {
+        divideWords(q, u, nn, d, dn, work);
+    }
+    shiftWordsRight(u, dn, shift);
+    copyLimbs(quotient, q, m - n + 1);
+    copyLimbs(remainder, u, n);
+    // The scratch block is wiped when it goes out of scope.
+}
+
+#if KESTO_CHECKS_ENABLED
+// The checked build recomputes small divisions with the long division and
+// tests divisor * quotient + remainder = dividend, remainder < divisor, on
+// every fourth large one (a product each, on top of the one that Int's
+// division checks).
+void checkDivision(const Limb* quotient, const Limb* remainder, const Limb* dividend,
+                   std::size_t m, const Limb* divisor, std::size_t n) {
+    static std::size_t largeDivisions = 0;
+    const std::size_t ql = m - n + 1;
+    if (m <= 256) {
+        ScratchLimbs expected(ql + n);
+        longDivide(expected.data(), ql, expected.data() + ql, n, dividend, m, divisor, n);
+        KESTO_ASSERT(equalLimbs(expected.data(), quotient, ql));
+        KESTO_ASSERT(equalLimbs(expected.data() + ql, remainder, n));
+        return;
+    }
+    if (largeDivisions++ % 4 != 0) return;
+    KESTO_ASSERT(compareLimbs(remainder, divisor, n) < 0);
+    ScratchLimbs sum(m + 2);
+    multiplyInto(sum.data(), quotient, ql, divisor, n);
+    KESTO_ASSERT(addUneven(sum.data(), sum.data(), m + 1, remainder, n) == 0);
+    KESTO_ASSERT(sum.data()[m] == 0 && equalLimbs(sum.data(), dividend, m));
+}
+#endif
+
+}  // namespace
+
+#endif  // KESTO_DIVIDE_WIDE_WORDS
 
 void divideLimbs(Limb* quotient, Limb* remainder, const Limb* dividend, std::size_t m,
                  const Limb* divisor, std::size_t n) {
@@ -11,7 +550,14 @@ void divideLimbs(Limb* quotient, Limb* remainder, const Limb* dividend, std::siz
         remainder[0] = divLimb(quotient, dividend, divisor[0], m);
         return;
     }
+#if KESTO_DIVIDE_WIDE_WORDS
+    divideWide(quotient, remainder, dividend, m, divisor, n);
+#if KESTO_CHECKS_ENABLED
+    checkDivision(quotient, remainder, dividend, m, divisor, n);
+#endif
+#else
     longDivide(quotient, m - n + 1, remainder, n, dividend, m, divisor, n);
+#endif
 }
 
 }  // namespace kesto::bigint

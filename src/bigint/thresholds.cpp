@@ -11,6 +11,8 @@ Thresholds lowestThresholds() {
     low.karatsubaSquare = 10;
 
     // Division.
+    low.divideAndConquer = 8;
+    low.newtonDivide = 8;
 
     // Greatest common divisor.
 

@@ -19,6 +19,9 @@ struct Thresholds {
     std::size_t karatsubaSquare = 10;    // 2n below this: schoolbook
 
     // Division.
+    // 2026-12-13, 2 shared cores, kesto_tune divide, on the Karatsuba products.
+    std::size_t divideAndConquer = 8192;  // divisor and quotient limbs below this: schoolbook
+    std::size_t newtonDivide = 1u << 30;  // both at least this: one Newton reciprocal
 
     // Greatest common divisor.
 

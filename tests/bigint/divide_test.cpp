@@ -1,0 +1,234 @@
+// divideLimbs against GMP and against the long division, with the
+// thresholds at their defaults and forced low so that small operands take
+// the divide-and-conquer and Newton paths: sizes on both sides of each crossover, odd and
+// even limb counts, quotients of one limb to many blocks, and the operands
+// that stress quotient estimates (divisor top limbs that need the largest and
+// no normalizing shift, all-ones dividends, exact multiples, remainders of
+// divisor - 1, runs of zero limbs).
+#include "bigint/divide.h"
+
+#include "bigint/thresholds.h"
+
+#include <gmpxx.h>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace kesto::bigint {
+namespace {
+
+using Limbs = std::vector<Limb>;
+constexpr Limb kOnes = kAllOnes;
+constexpr Limb kGuard = 0x5A5A5A5Au;
+
+mpz_class toMpz(const Limb* limbs, std::size_t n) {
+    mpz_class z;
+    mpz_import(z.get_mpz_t(), n, -1, sizeof(Limb), 0, 0, limbs);
+    return z;
+}
+
+mpz_class toMpz(const Limbs& limbs) { return toMpz(limbs.data(), limbs.size()); }
+
+// The limbs of z, padded with zeros to n.
+Limbs toLimbs(const mpz_class& z, std::size_t n) {
+    Limbs limbs((mpz_sizeinbase(z.get_mpz_t(), 2) + 31) / 32 + n, 0);
+    mpz_export(limbs.data(), nullptr, -1, sizeof(Limb), 0, 0, z.get_mpz_t());
+    limbs.resize(n);
+    return limbs;
+}
+
+enum class Shape { random, allOnes, zeroRuns, topHalf, topOnes, topOne, sparse };
+constexpr Shape kShapes[] = {Shape::random, Shape::allOnes, Shape::zeroRuns, Shape::topHalf,
+                             Shape::topOnes, Shape::topOne,  Shape::sparse};
+
+// n >= 1 limbs with a top limb that is not 0.
+Limbs makeOperand(std::mt19937_64& rng, std::size_t n, Shape shape) {
+    Limbs limbs(n);
+    for (Limb& limb : limbs) limb = static_cast<Limb>(rng());
+    switch (shape) {
+        case Shape::random:
+            break;
+        case Shape::allOnes:
+            for (Limb& limb : limbs) limb = kOnes;
+            break;
+        case Shape::zeroRuns:
+            // Runs of zero limbs and of all-ones limbs between random ones.
+            for (std::size_t i = 0; i < n; ++i) {
+                if (i % 7 < 3) limbs[i] = 0;
+                else if (i % 7 < 5) limbs[i] = kOnes;
+            }
+            break;
+        case Shape::topHalf:
+            limbs[n - 1] = 0x80000000u;  // no normalizing shift within the limb
+            break;
+        case Shape::topOnes:
+            limbs[n - 1] = kOnes;
+            break;
+        case Shape::topOne:
+            limbs[n - 1] = 1;  // the largest normalizing shift
+            break;
+        case Shape::sparse:
+            for (Limb& limb : limbs) limb = 0;
+            limbs[0] = 1;
+            break;
+    }
+    if (limbs[n - 1] == 0) limbs[n - 1] = 1;
+    return limbs;
+}
+
+// Divides with guard limbs around the outputs and compares the quotient and
+// remainder with GMP's and with the long division's.
+void expectDivision(const Limbs& dividend, const Limbs& divisor, const std::string& what) {
+    const std::size_t m = dividend.size();
+    const std::size_t n = divisor.size();
+    const std::size_t ql = m - n + 1;
+    Limbs quotient(ql + 2, kGuard);
+    Limbs remainder(n + 2, kGuard);
+    divideLimbs(quotient.data() + 1, remainder.data() + 1, dividend.data(), m, divisor.data(), n);
+    ASSERT_EQ(quotient.front(), kGuard) << what;
+    ASSERT_EQ(quotient.back(), kGuard) << what;
+    ASSERT_EQ(remainder.front(), kGuard) << what;
+    ASSERT_EQ(remainder.back(), kGuard) << what;
+
+    const mpz_class x = toMpz(dividend);
+    const mpz_class y = toMpz(divisor);
+    mpz_class q, r;
+    mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+    ASSERT_EQ(toMpz(quotient.data() + 1, ql), q) << what;
+    ASSERT_EQ(toMpz(remainder.data() + 1, n), r) << what;
+
+    Limbs longQuotient(ql);
+    Limbs longRemainder(n);
+    longDivide(longQuotient.data(), ql, longRemainder.data(), n, dividend.data(), m, divisor.data(),
+               n);
+    ASSERT_EQ(Limbs(quotient.begin() + 1, quotient.end() - 1), longQuotient) << what;
+    ASSERT_EQ(Limbs(remainder.begin() + 1, remainder.end() - 1), longRemainder) << what;
+}
+
+std::string describe(std::size_t m, std::size_t n, int dividendShape, int divisorShape) {
+    return "m=" + std::to_string(m) + " n=" + std::to_string(n) +
+           " dividend shape " + std::to_string(dividendShape) + " divisor shape " +
+           std::to_string(divisorShape);
+}
+
+// Quotient lengths from one limb to many divisor-sized blocks.
+std::vector<std::size_t> dividendLengths(std::size_t n) {
+    return {n, n + 1, n + 2, n + 5, 2 * n - 1, 2 * n, 2 * n + 1, 3 * n + 4, 7 * n + 3};
+}
+
+void expectShapes(const std::vector<std::size_t>& divisorLengths, std::uint64_t seed) {
+    std::mt19937_64 rng(seed);
+    for (std::size_t n : divisorLengths) {
+        for (std::size_t m : dividendLengths(n)) {
+            for (int ds = 0; ds < static_cast<int>(std::size(kShapes)); ++ds) {
+                const Limbs divisor = makeOperand(rng, n, kShapes[ds]);
+                for (int xs = 0; xs < 3; ++xs) {
+                    const Limbs dividend = makeOperand(rng, m, kShapes[xs]);
+                    expectDivision(dividend, divisor, describe(m, n, xs, ds));
+                    if (testing::Test::HasFatalFailure()) return;
+                }
+            }
+        }
+    }
+}
+
+// Odd and even counts around the lowest crossover (the schoolbook halves of
+// a divide-and-conquer step) and several levels above it.
+const std::vector<std::size_t> kLowThresholdLengths = {2,  3,  4,  5,  7,  8,  9,  10, 11,
+                                                       15, 16, 17, 24, 31, 33, 50, 67};
+
+TEST(DivideLimbs, MatchesGmpAndLongDivisionOnAllShapes) {
+    expectShapes({2, 3, 4, 5, 6, 7, 8, 9, 13, 16, 25}, 1);
+}
+
+TEST(DivideLimbs, MatchesGmpWithEveryPathForcedOnSmallOperands) {
+    ScopedThresholds low(lowestThresholds());
+    expectShapes(kLowThresholdLengths, 2);
+}
+
+// Crossovers of an odd and an even number of words, between the lowest
+// setting and the default, for the split alone and with the Newton
+// reciprocal above it.
+TEST(DivideLimbs, MatchesGmpAroundChosenCrossovers) {
+    struct Setting {
+        std::size_t divideAndConquer;
+        std::size_t newtonDivide;
+        std::size_t around;
+    };
+    for (const Setting& chosen : {Setting{40, 1u << 30, 40}, Setting{42, 42, 42},
+                                  Setting{16, 41, 41}}) {
+        Thresholds setting = thresholds;
+        setting.divideAndConquer = chosen.divideAndConquer;
+        setting.newtonDivide = chosen.newtonDivide;
+        ScopedThresholds scope(setting);
+        const std::size_t t = chosen.around;
+        expectShapes({t - 2, t - 1, t, t + 1, 2 * t + 1}, 3);
+    }
+}
+
+// The dividend q*d + r built from a chosen quotient and remainder.
+Limbs composeDividend(const Limbs& quotient, const Limbs& divisor, const Limbs& rest) {
+    const mpz_class x = toMpz(quotient) * toMpz(divisor) + toMpz(rest);
+    return toLimbs(x, (mpz_sizeinbase(x.get_mpz_t(), 2) + 31) / 32);
+}
+
+// Exact multiples, remainders of divisor - 1, and quotients of all-ones
+// limbs whose estimates need the rare correction.
+TEST(DivideLimbs, MatchesGmpOnChosenQuotientsAndRemainders) {
+    std::mt19937_64 rng(4);
+    for (bool low : {false, true}) {
+        ScopedThresholds setting(low ? lowestThresholds() : thresholds);
+        for (std::size_t n : {2u, 3u, 4u, 9u, 16u, 17u, 40u}) {
+            for (std::size_t ql : {1u, 2u, 5u, 16u, 41u}) {
+                for (int ds = 0; ds < static_cast<int>(std::size(kShapes)); ++ds) {
+                    const Limbs divisor = makeOperand(rng, n, kShapes[ds]);
+                    Limbs belowDivisor = divisor;
+                    belowDivisor[0] -= 1;  // divisor - 1; no divisor here ends in a zero limb
+                    if (divisor[0] == 0) continue;
+                    const Limbs quotients[] = {Limbs(ql, kOnes), makeOperand(rng, ql, Shape::random),
+                                               makeOperand(rng, ql, Shape::zeroRuns)};
+                    for (const Limbs& quotient : quotients) {
+                        for (const Limbs& rest : {Limbs{0}, belowDivisor}) {
+                            expectDivision(composeDividend(quotient, divisor, rest), divisor,
+                                           describe(ql, n, 0, ds));
+                            if (HasFatalFailure()) return;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A dividend far longer than the divisor goes through many blocks.
+TEST(DivideLimbs, MatchesGmpOnLongDividends) {
+    std::mt19937_64 rng(5);
+    for (bool low : {false, true}) {
+        ScopedThresholds setting(low ? lowestThresholds() : thresholds);
+        for (std::size_t n : {2u, 9u, 20u, 70u}) {
+            const Limbs divisor = makeOperand(rng, n, Shape::random);
+            expectDivision(makeOperand(rng, 40 * n + 3, Shape::random), divisor, "long dividend");
+            expectDivision(makeOperand(rng, 40 * n, Shape::allOnes), divisor, "long all ones");
+        }
+    }
+}
+
+// Sizes where the divide-and-conquer steps recurse several levels with the
+// default thresholds.
+TEST(DivideLimbs, MatchesGmpOnLargeOperands) {
+    std::mt19937_64 rng(6);
+    for (std::size_t n : {301u, 1000u}) {
+        for (std::size_t m : {2 * n, 2 * n + 1, 3 * n + 7}) {
+            for (Shape shape : {Shape::random, Shape::topOnes, Shape::topOne}) {
+                expectDivision(makeOperand(rng, m, Shape::random), makeOperand(rng, n, shape),
+                               describe(m, n, 0, static_cast<int>(shape)));
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kesto::bigint
