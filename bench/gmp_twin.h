@@ -31,6 +31,31 @@ inline std::string takeDigits(std::string_view text, std::size_t& pos) {
     std::exit(1);
 }
 
+// kesto's message for a term that is no character: the term in decimal.
+[[noreturn]] inline void failCodepoint(const mpz_t term) {
+    std::fputs("Error: Invalid Unicode codepoint ", stderr);
+    mpz_out_str(stderr, 10, term);
+    std::fputs("\n", stderr);
+    std::exit(1);
+}
+
+// The number literal "p" or "p/q" at the start of text (unsigned, decimal), as
+// it is written: not yet canonical.
+inline void readLiteral(std::string_view text, mpq_t value) {
+    std::size_t pos = 0;
+    const std::string numerator = takeDigits(text, pos);
+    if (numerator.empty()) fail("expected a number literal");
+    mpz_set_str(mpq_numref(value), numerator.c_str(), 10);
+    if (pos < text.size() && text[pos] == '/') {
+        ++pos;
+        const std::string denominator = takeDigits(text, pos);
+        if (denominator.empty()) fail("expected a denominator");
+        mpz_set_str(mpq_denref(value), denominator.c_str(), 10);
+    } else {
+        mpz_set_ui(mpq_denref(value), 1);
+    }
+}
+
 inline void appendUtf8(std::string& out, unsigned long code) {
     if (code < 0x80) {
         out += static_cast<char>(code);
@@ -51,7 +76,8 @@ inline void appendUtf8(std::string& out, unsigned long code) {
 
 // The terms of the continued fraction of value (canonical), by Euclid's
 // algorithm on numerator and denominator, written as the characters with
-// those code points; the text ends at a term 0.
+// those code points; the text ends at a term 0. A term that is no character
+// ends the run with kesto's message, and nothing is written.
 inline void writeContinuedFraction(const mpq_t value) {
     mpz_t p, q, term, rest;
     mpz_inits(p, q, term, rest, nullptr);
@@ -60,9 +86,9 @@ inline void writeContinuedFraction(const mpq_t value) {
     std::string text;
     for (;;) {
         mpz_fdiv_qr(term, rest, p, q);
-        if (mpz_sgn(term) < 0 || !mpz_fits_ulong_p(term)) fail("Invalid Unicode codepoint");
+        if (mpz_sgn(term) < 0 || !mpz_fits_ulong_p(term)) failCodepoint(term);
         const unsigned long code = mpz_get_ui(term);
-        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) fail("Invalid Unicode codepoint");
+        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) failCodepoint(term);
         if (code == 0) break;
         appendUtf8(text, code);
         if (mpz_sgn(rest) == 0) break;

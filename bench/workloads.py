@@ -12,6 +12,7 @@ Markdown table of medians, ratios and growth exponents.
 
 import argparse
 import datetime
+import decimal
 import json
 import math
 import os
@@ -23,6 +24,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+from fractions import Fraction
 
 if hasattr(sys, "set_int_max_str_digits"):
     sys.set_int_max_str_digits(0)
@@ -79,13 +81,29 @@ def harmonic_program(n):
             + ">>@>*>&0>>0>\\<" + HARMONIC_WORK + "!!$\n")
 
 
+# Exact decimal arithmetic: this Python's int-to-text conversion is quadratic
+# and would take longer than the runs on the largest literals.
+EXACT = decimal.Context(prec=decimal.MAX_PREC, Emax=decimal.MAX_EMAX, Emin=decimal.MIN_EMIN)
+
+
 def continued_fraction_value(text):
-    """The numerator and denominator of [c1; c2, ..., cn] for the code
-    points of text, as Lib4 builds them."""
-    a, b = 1, 0
-    for c in reversed(text):
-        a, b = a * ord(c) + b, a
-    return a, b
+    """The numerator and denominator, in decimal, of [c1; c2, ..., cn] for the
+    code points of text, as Lib4 builds them: the product of the matrices
+    [[c, 1], [1, 0]], taken pairwise so that the big products are few."""
+    mul, add = EXACT.multiply, EXACT.add
+
+    def product(lo, hi):
+        if hi - lo == 1:
+            c = decimal.Decimal(ord(text[lo]))
+            return c, decimal.Decimal(1), decimal.Decimal(1), decimal.Decimal(0)
+        mid = (lo + hi) // 2
+        a, b, c, d = product(lo, mid)
+        e, f, g, h = product(mid, hi)
+        return (add(mul(a, e), mul(b, g)), add(mul(a, f), mul(b, h)),
+                add(mul(c, e), mul(d, g)), add(mul(c, f), mul(d, h)))
+
+    p, _, q, _ = product(0, len(text))
+    return str(p), str(q)
 
 
 def cfprint_program(text, show=True):
@@ -100,8 +118,86 @@ def lineecho_input(text):
 
 
 def bigliteral_program(digits):
-    # With -s the trace before "@" shows the literal's value on top.
-    return digits + "@$\n"
+    # Invoking the number fails: its only continued-fraction term is no
+    # character, and the error message holds the number in decimal.
+    return digits + "!$\n"
+
+
+def bigfraction_program(numerator, denominator):
+    # The literal is made canonical as it is read; "@" drops it.
+    return f"{numerator}/{denominator}@$\n"
+
+
+def bigfraction_parts(digits, seed):
+    """Two random numbers of about digits digits with a common factor of
+    digits / 100 digits, in decimal."""
+    factor = random_digits(max(digits // 100, 2), seed)
+    size = digits - len(factor)
+    a = EXACT.multiply(decimal.Decimal(factor), decimal.Decimal(random_digits(size, seed + 1)))
+    b = EXACT.multiply(decimal.Decimal(factor), decimal.Decimal(random_digits(size, seed + 2)))
+    return str(a), str(b)
+
+
+# useradd: reads two decimal numbers, one per line, and prints their sum in
+# decimal and a line feed, digit by digit with the library alone, the way a
+# newcomer to the language would write it. The procedures it needs are kept
+# in one tool stack T = {Lib0 Lib1 Lib2 Lib3 Lib5}; invoking a copy of T puts
+# them on the aux stack with Lib0 on top, then Lib1, Lib2, Lib3, Lib5.
+#
+# A call of a binary procedure takes main [.. T x], aux [.. y] and leaves
+# main [.. T r]: x moves to the aux stack, T is unpacked, the unwanted tools
+# are dropped ("<@" above the wanted one, "\@<" below it), and x is swapped
+# back under the procedure.
+USERADD_LIB1 = ">*!<@<\\@<\\@<\\@<\\<!"
+USERADD_LIB2 = ">*!<@<@<\\@<\\@<\\<!"
+USERADD_LIB3 = ">*!<@<@<@<\\@<\\<!"
+# Lib5 takes nothing: main [.. T] becomes [.. T c].
+USERADD_LIB5 = "*!<@<@<@<@<!"
+
+
+def useradd_choose(at_least, below):
+    """Lib0 as a branch: with main [.. T x] and aux [.. D y] (D a dummy), runs
+    the procedure at_least (x >= y) with main [.. T] and aux [.. D], or below
+    (x < y) with main [.. T [at_least]] and aux [..]."""
+    return ">*!<\\@<\\@<\\@<\\@<>[" + at_least + "][" + below + "]<\\<!!"
+
+
+# Read loop R: between passes main [.. R], aux [.. v T], v the value so far.
+#   <<>              main [.. R T], aux [.. v]
+#   Lib5             main [.. R T c]
+#   *>0>48>          aux [.. v c 0 48]: compare c with the code of "0"
+#   a digit:         <@<\ gives main [.. R T v], aux [.. c]; 1/10> Lib2 makes
+#                    10v; \48> Lib3 makes d = c - 48, aux [.. 10v]; >0 Lib3
+#                    makes 0 - d; \ Lib3 makes 10v - (0 - d) = v'; >> leaves
+#                    aux [.. v' T] and *! runs the next pass
+#   the line end:    @ drops the other branch, <@ drops c, < brings v, and
+#                    >>@<< drops R from under T and v: main [.. T v]
+USERADD_READ = ("[<<>" + USERADD_LIB5 + "*>0>48>"
+                + useradd_choose("<@<\\1/10>" + USERADD_LIB2 + "\\48>" + USERADD_LIB3 + ">0" + USERADD_LIB3
+                                 + "\\" + USERADD_LIB3 + ">>*!",
+                                 "@<@<>>@<<")
+                + "]*!")
+# Division loop D: between passes main [.. D], aux [-1 r.. q T], the digits r
+# found so far above a -1 that marks their end. <<10> Lib1 divides q by 10:
+# the quotient q' on main, its remainder r on the aux stack. A copy of q' is
+# put on the aux stack and q' compared with 1: at least 1 goes on with aux
+# [.. r q' T]; 0 drops the copy and D and leaves aux [-1 r.. T], the leading
+# digit on top.
+USERADD_DIVIDE = ("[<<10>" + USERADD_LIB1 + "*>0>1>" + useradd_choose("<@>*!", "@<@>@") + "]*!")
+# Print loop P: between passes main [.. P], aux [-1 r.. T]. <<*> takes the top
+# digit and puts a copy on the aux stack, and the digit is compared with 0: a
+# digit is printed as the character r - (-48); the -1 ends the loop, which
+# drops the copy, T and P and prints a line feed.
+USERADD_PRINT = ("[<<*>0>0>" + useradd_choose("<@<-48>" + USERADD_LIB3 + "!>*!", "@<@@@10!") + "]*!")
+
+
+def useradd_program():
+    return ("!!<<@>&"                              # T from the first two library stacks
+            + "0>>" + USERADD_READ                 # main [.. T a]
+            + ">\\<0>>" + USERADD_READ             # main [.. a T b]
+            + ">0" + USERADD_LIB3                  # main [.. a T -b]
+            + ">>\\<" + USERADD_LIB3               # main [.. T a+b]
+            + ">-1\\>>" + USERADD_DIVIDE + USERADD_PRINT + "$\n")
 
 
 def random_text(length, seed):
@@ -111,7 +207,7 @@ def random_text(length, seed):
 
 def random_digits(count, seed):
     rng = random.Random(seed)
-    return str(rng.randrange(1, 10)) + "".join(str(rng.randrange(10)) for _ in range(count - 1))
+    return str(rng.randrange(1, 10)) + "".join(rng.choices("0123456789", k=count - 1))
 
 
 # ---------------------------------------------------------------------------
@@ -134,21 +230,26 @@ class Runner:
             f.write(text)
         return path
 
-    def run(self, command, input_path):
-        """Runs command once; returns the measurement and the output text."""
+    def run(self, command, input_path, status=0, tail=None):
+        """Runs command once; returns the measurement, the output text and the
+        error text. A status other than the expected one is a failure. With
+        tail, only the last tail bytes of the output are read (traces of the
+        larger runs fill hundreds of megabytes)."""
         self.counter += 1
         output = os.path.join(self.workdir, "out")
         line = subprocess.run(
             [self.bench_run, "--cpu-limit", str(self.cpu_limit), input_path, output] + command,
             check=True, capture_output=True, text=True).stdout.split()
-        wall, user, system, rss, status = float(line[0]), float(line[1]), float(line[2]), int(line[3]), int(line[4])
-        with open(output, encoding="utf-8", errors="replace", newline="") as f:
-            out = f.read()
+        wall, user, system, rss, code = float(line[0]), float(line[1]), float(line[2]), int(line[3]), int(line[4])
+        with open(output, "rb") as f:
+            if tail is not None and os.path.getsize(output) > tail:
+                f.seek(-tail, os.SEEK_END)
+            out = f.read().decode("utf-8", errors="replace")
         with open(output + ".err", encoding="utf-8", errors="replace") as f:
             err = f.read()
-        if status != 0:
-            raise Failure(f"{' '.join(command)} < {input_path}: status {status}: {err.strip()[:300]}")
-        return {"wall": wall, "cpu": user + system, "rss_kib": rss}, out
+        if code != status:
+            raise Failure(f"{' '.join(command)} < {input_path}: status {code}: {err.strip()[:300]}")
+        return {"wall": wall, "cpu": user + system, "rss_kib": rss}, out, err
 
 
 def last_trace_top(trace):
@@ -171,7 +272,12 @@ def expect(condition, message):
 # Workloads: each case names the kesto run, its twin and the output checks.
 
 class Case:
-    def __init__(self, workload, size, kesto_args, kesto_input, twin, twin_input, check):
+    """One row: the kesto run, its twin and the output check. When the runs
+    are expected to end with an error (status 1), the check gets the error
+    texts, and the outputs must be empty."""
+
+    def __init__(self, workload, size, kesto_args, kesto_input, twin, twin_input, check,
+                 status=0, tail=None):
         self.workload = workload
         self.size = size
         self.kesto_args = kesto_args
@@ -179,13 +285,32 @@ class Case:
         self.twin = twin          # command list
         self.twin_input = twin_input
         self.check = check        # (kesto output, twin output) -> None, raises Failure
+        self.status = status
+        self.tail = tail
+
+    def run_kesto(self, runner, kesto):
+        return self.shown(runner.run([kesto] + self.kesto_args, self.kesto_input, self.status, self.tail))
+
+    def run_twin(self, runner):
+        return self.shown(runner.run(self.twin, self.twin_input, self.status, self.tail))
+
+    def shown(self, result):
+        measure, out, err = result
+        if self.status == 0:
+            return measure, out
+        expect(out == "", f"{self.workload}: output before the error")
+        return measure, err
+
+
+def twin_command(binaries, name, *args):
+    return [os.path.join(binaries, "gmp_" + name)] + list(args)
 
 
 def build_cases(runner, binaries, sizes):
     cases = []
 
     def twin(name, *args):
-        return [os.path.join(binaries, "gmp_" + name)] + list(args)
+        return twin_command(binaries, name, *args)
 
     def no_output(out, twin_out):
         expect(out == "", "countdown printed something")
@@ -195,14 +320,18 @@ def build_cases(runner, binaries, sizes):
         cases.append(Case("countdown", n, [], path, twin("countdown", str(n)), os.devnull, no_output))
 
     def same_final_sum(out, twin_out):
-        expect(last_trace_top(out) == twin_out.rstrip("\n"), "harmonic: the traced sum differs from GMP's")
+        expect(last_trace_top(out) == twin_out.rstrip("\n").rsplit("\n", 1)[-1],
+               "harmonic: the traced sum differs from GMP's")
 
     def same_sum_untraced(out, twin_out):
         expect(out == "", "harmonic without trace printed something")
 
+    # The traces of the larger sizes are long (the sum once per pass): only
+    # their end is read.
     for n in sizes["harmonic"]:
         path = runner.write(f"harmonic-{n}.drk", harmonic_program(n))
-        cases.append(Case("harmonic", n, ["-s"], path, twin("harmonic", str(n)), os.devnull, same_final_sum))
+        cases.append(Case("harmonic", n, ["-s"], path, twin("harmonic", str(n), "trace"), os.devnull,
+                          same_final_sum, tail=1 << 20))
     for n in sizes["harmonic"]:
         path = runner.write(f"harmonic-{n}.drk", harmonic_program(n))
         cases.append(Case("harmonic, no trace", n, [], path, twin("harmonic", str(n)), os.devnull,
@@ -236,20 +365,43 @@ def build_cases(runner, binaries, sizes):
     for d in sizes["bigliteral"]:
         digits = random_digits(d, 3000 + d)
 
-        def traced(out, twin_out, digits=digits):
-            expect(last_trace_top(out) == f" {digits}/1", "bigliteral: the traced value differs")
-            expect(twin_out == f" {digits}/1\n", "bigliteral: the GMP twin wrote another value")
+        def in_message(out, twin_out, digits=digits):
+            message = f"Error: Invalid Unicode codepoint {digits}\n"
+            expect(out == message, "bigliteral: kesto's message shows another number")
+            expect(twin_out == message, "bigliteral: the GMP twin's message shows another number")
 
         path = runner.write(f"bigliteral-{d}.drk", bigliteral_program(digits))
-        cases.append(Case("bigliteral", d, ["-s"], path, twin("bigliteral"), path, traced))
+        cases.append(Case("bigliteral", d, [], path, twin("bigliteral"), path, in_message, status=1))
+
+    # The reduced fraction is not printed here (that would be a conversion
+    # as large as the reduction): check_small_programs compares it on a
+    # small size.
+    def silent(out, twin_out):
+        expect(out == "" and twin_out == "", "bigfraction printed something")
+
+    for d in sizes["bigfraction"]:
+        path = runner.write(f"bigfraction-{d}.drk", bigfraction_program(*bigfraction_parts(d, 4000 + d)))
+        cases.append(Case("bigfraction", d, [], path, twin("bigfraction"), path, silent))
+
+    for d in sizes["useradd"]:
+        a, b = random_digits(d, 5000 + d), random_digits(d, 6000 + d)
+        total = str(int(a) + int(b)) + "\n"
+
+        def summed(out, twin_out, total=total):
+            expect(out == total, "useradd: kesto printed another sum")
+            expect(twin_out == total, "useradd: the GMP twin printed another sum")
+
+        path = runner.write(f"useradd-{d}.drk", useradd_program() + a + "\n" + b + "\n")
+        cases.append(Case("useradd", d, [], path, twin("useradd"), path, summed))
     return cases
 
 
-def check_small_programs(runner, kesto):
-    """The loops on tiny sizes, checked step by step through traces."""
+def check_small_programs(runner, kesto, binaries):
+    """The loops and the checks that the large sizes skip, on tiny sizes,
+    step by step through traces where the output alone would not show it."""
     def lib3_lines(n):
         path = runner.write("countdown-small.drk", countdown_program(n))
-        _, out = runner.run([kesto, "-s"], path)
+        _, out, _ = runner.run([kesto, "-s"], path)
         return len(re.findall(r"^Main stack \(\d+\) Top: Lib3$", out, re.M))
 
     base = lib3_lines(1)
@@ -257,8 +409,32 @@ def check_small_programs(runner, kesto):
         expect(lib3_lines(n) - base == n - 1, f"countdown {n} did not subtract {n} times")
     for n, total in ((1, " 1/1"), (3, " 11/6"), (10, " 7381/2520")):
         path = runner.write("harmonic-small.drk", harmonic_program(n))
-        _, out = runner.run([kesto, "-s"], path)
+        _, out, _ = runner.run([kesto, "-s"], path)
         expect(last_trace_top(out) == total, f"harmonic {n} gave {last_trace_top(out)}")
+        # The sum S is the only item of the main stack above the library
+        # stacks when it is on top; the twin's "trace" writes the same sums.
+        shown = [m for m in re.findall(r"^Main stack \(3\) Top: ( -?\d+/\d+)$", out, re.M) if m != " 0/1"]
+        _, twin_out, _ = runner.run(twin_command(binaries, "harmonic", str(n), "trace"), os.devnull)
+        expect(shown == twin_out.rstrip("\n").split("\n"),
+               f"harmonic {n}: the trace shows the sum {len(shown)} times, the twin writes it otherwise")
+
+    for digits in (40, 300):
+        a, b = bigfraction_parts(digits, digits)
+        expected = Fraction(int(a), int(b))
+        path = runner.write("bigfraction-small.drk", bigfraction_program(a, b))
+        _, out, _ = runner.run([kesto, "-s"], path)
+        _, twin_out, _ = runner.run(twin_command(binaries, "bigfraction", "print"), path)
+        text = f" {expected.numerator}/{expected.denominator}"
+        expect(last_trace_top(out) == text, f"bigfraction {digits}: kesto made another fraction")
+        expect(twin_out == text + "\n", f"bigfraction {digits}: the GMP twin made another fraction")
+
+    rng = random.Random(7)
+    pairs = [("0", "0"), ("0", "7"), ("9", "1"), ("999", "1"), ("1", "99999999999"), ("10", "90")]
+    pairs += [(random_digits(rng.randrange(1, 60), i), random_digits(rng.randrange(1, 60), 100 + i)) for i in range(6)]
+    for a, b in pairs:
+        path = runner.write("useradd-small.drk", useradd_program() + a + "\n" + b + "\n")
+        _, out, _ = runner.run([kesto], path)
+        expect(out == f"{int(a) + int(b)}\n", f"useradd {a} + {b} printed {out!r}")
 
 
 def measure_floors(runner, kesto, binaries, runs):
@@ -275,7 +451,7 @@ def measure_floors(runner, kesto, binaries, runs):
 def python_conversion_seconds(runner, digits_path, runs):
     code = ("import sys,time\n"
             "hasattr(sys,'set_int_max_str_digits') and sys.set_int_max_str_digits(0)\n"
-            "t=open(sys.argv[1]).read().split('@')[0]\n"
+            "t=open(sys.argv[1]).read().split('!')[0]\n"
             "s=time.process_time(); n=int(t); u=str(n); e=time.process_time()\n"
             "assert u==t\n"
             "print(e-s)\n")
@@ -301,7 +477,8 @@ def format_seconds(s):
 
 
 def format_size(workload, size):
-    unit = {"countdown": "", "harmonic": "", "cfprint": " chars", "lineecho": " chars", "bigliteral": " digits"}
+    unit = {"countdown": "", "harmonic": "", "cfprint": " chars", "lineecho": " chars", "bigliteral": " digits",
+            "bigfraction": " digits", "useradd": " digits"}
     base = workload.split(",")[0].split(":")[0]
     if size >= 10 ** 5 and str(size).strip("0") == "1":
         text = f"10^{len(str(size)) - 1}"
@@ -316,20 +493,34 @@ def growth(t_small, t_big, s_small, s_big):
     return math.log(t_big / t_small) / math.log(s_big / s_small)
 
 
+# The goals of the performance issue, per row: ("ratio", k) is kesto/GMP at
+# most k, ("faster", None) below 1, ("time", s) kesto's median at most s
+# seconds whatever GMP takes.
 TARGETS = {
-    ("countdown", 10 ** 6): 3, ("countdown", 10 ** 7): 3,
-    ("harmonic", 10000): 3,
-    ("lineecho", 10000): 3,
-    ("cfprint: printing", 10000): 3,
-    ("bigliteral", 100000): 20,
+    ("countdown", 10 ** 6): [("ratio", 3)], ("countdown", 10 ** 7): [("ratio", 3)],
+    ("harmonic", 10000): [("ratio", 6)], ("harmonic", 30000): [("ratio", 6)],
+    ("harmonic, no trace", 10000): [("ratio", 3)], ("harmonic, no trace", 30000): [("ratio", 3)],
+    ("cfprint", 50000): [("faster", None)],
+    ("lineecho", 100000): [("faster", None)],
+    ("bigliteral", 10 ** 6): [("ratio", 3)],
+    ("bigfraction", 300000): [("time", 1.0)],
+    ("useradd", 3000): [("time", 0.5)],
 }
-GROWTH_TARGETS = {"cfprint": 2.2, "lineecho": 2.2, "cfprint: printing": 2.2}
+# Growth exponents between two given sizes, shown on the row of the larger;
+# the other workloads show theirs between their two largest sizes.
+GROWTH_TARGETS = {"cfprint": (10000, 100000, 1.3), "lineecho": (10000, 100000, 1.3),
+                  "useradd": (1000, 3000, 2.2)}
 
 
 # Ratios of times shorter than these are noise on a shared machine and are
 # not shown: whole-run and derived times, and times less the start-up floor.
 MIN_TIME = 0.5e-3
 MIN_NET = 2e-3
+# A case whose first kesto run takes longer than this runs 3 times at most.
+SLOW_RUN = 2.0
+# This Python converts between int and text in quadratic time: larger
+# literals are not compared with it.
+PYTHON_MAX_DIGITS = 10 ** 5
 
 
 def make_rows(results, floors):
@@ -353,10 +544,17 @@ def make_rows(results, floors):
             workloads.append(row["workload"])
     for w in workloads:
         mine = sorted((row for row in rows if row["workload"] == w), key=lambda row: row["size"])
-        if len(mine) >= 2:
+        by_size = {row["size"]: row for row in mine}
+        pair = GROWTH_TARGETS.get(w)
+        if pair and pair[0] in by_size and pair[1] in by_size:
+            a, b = by_size[pair[0]], by_size[pair[1]]
+        elif len(mine) >= 2:
             a, b = mine[-2], mine[-1]
-            if a["kesto_net"] >= MIN_TIME and b["kesto_net"] >= MIN_TIME:
-                b["growth"] = growth(a["kesto_net"], b["kesto_net"], a["size"], b["size"])
+        else:
+            continue
+        if a["kesto_net"] >= MIN_TIME and b["kesto_net"] >= MIN_TIME:
+            b["growth"] = growth(a["kesto_net"], b["kesto_net"], a["size"], b["size"])
+            b["growth_from"] = a["size"]
     for row in rows:
         row["ratio"] = None
         row["net_ratio"] = None
@@ -377,12 +575,19 @@ def make_rows(results, floors):
 
 def verdict(row):
     notes = []
-    limit = TARGETS.get((row["workload"], row["size"]))
-    if limit is not None and row["ratio"] is not None:
-        notes.append(f"≤ {limit}: " + ("met" if row["ratio"] <= limit else "**missed**"))
-    g_limit = GROWTH_TARGETS.get(row["workload"])
-    if g_limit is not None and row.get("growth") is not None:
-        notes.append(f"growth ≤ {g_limit}: " + ("met" if row["growth"] <= g_limit else "**missed**"))
+    for kind, limit in TARGETS.get((row["workload"], row["size"]), []):
+        if kind == "time":
+            notes.append(f"≤ {limit:g} s: " + ("met" if row["kesto"] <= limit else "**missed**"))
+        elif row["ratio"] is None:
+            continue
+        elif kind == "faster":
+            notes.append("faster than GMP: " + ("met" if row["ratio"] < 1 else "**missed**"))
+        else:
+            notes.append(f"≤ {limit}: " + ("met" if row["ratio"] <= limit else "**missed**"))
+    target = GROWTH_TARGETS.get(row["workload"])
+    if target is not None and row.get("growth") is not None and row.get("growth_from") == target[0] \
+            and row["size"] == target[1]:
+        notes.append(f"growth ≤ {target[2]}: " + ("met" if row["growth"] <= target[2] else "**missed**"))
     return "; ".join(notes)
 
 
@@ -392,7 +597,12 @@ def markdown_table(rows):
              "|---|---:|---:|---:|---:|---:|---:|---:|---|"]
     for row in rows:
         rss = f"{row['rss_kib'] / 1024:.1f} MiB" if row.get("rss_kib") else "–"
-        g = f"{row['growth']:.2f}" if row.get("growth") is not None else ""
+        g = ""
+        if row.get("growth") is not None:
+            g = f"{row['growth']:.2f}"
+            if row["growth_from"] != max(r["size"] for r in rows if r["workload"] == row["workload"]
+                                         and r["size"] < row["size"]):
+                g += f" (from {format_size(row['workload'], row['growth_from'])})"
         ratio = f"{row['ratio']:.2f}" if row["ratio"] is not None else "–"
         net = f"{row['net_ratio']:.2f}" if row["net_ratio"] is not None else "–"
         lines.append(f"| {row['workload']} | {format_size(row['workload'], row['size'])} | "
@@ -432,27 +642,40 @@ def main():
     parser.add_argument("--quick", action="store_true", help="only the smaller sizes, 3 runs")
     parser.add_argument("--json", help="also write the measurements to this file")
     parser.add_argument("--keep", action="store_true", help="keep the generated programs")
+    parser.add_argument("--only", help="only these workloads (comma-separated, e.g. useradd,bigliteral)")
+    parser.add_argument("--sizes", help="these sizes instead (comma-separated), for every workload run")
     args = parser.parse_args()
 
     sizes = {
         "countdown": [10 ** 5, 10 ** 6, 10 ** 7],
-        "harmonic": [1000, 10000],
-        "cfprint": [1000, 10000],
-        "lineecho": [1000, 10000],
-        "bigliteral": [10000, 100000],
+        "harmonic": [1000, 10000, 30000],
+        "cfprint": [1000, 10000, 50000, 100000],
+        "lineecho": [1000, 10000, 100000],
+        "bigliteral": [10000, 100000, 10 ** 6],
+        "bigfraction": [30000, 300000],
+        "useradd": [1000, 3000],
     }
     runs = args.runs
     if args.quick:
         sizes = {"countdown": [10 ** 5, 10 ** 6], "harmonic": [100, 1000], "cfprint": [100, 1000],
-                 "lineecho": [100, 1000], "bigliteral": [1000, 10000]}
+                 "lineecho": [100, 1000], "bigliteral": [1000, 10000], "bigfraction": [3000, 30000],
+                 "useradd": [1000, 3000]}
         runs = min(runs, 3)
+    if args.only:
+        wanted = args.only.split(",")
+        unknown = [w for w in wanted if w not in sizes]
+        if unknown:
+            parser.error(f"unknown workload {', '.join(unknown)}; known: {', '.join(sizes)}")
+        sizes = {w: (sizes[w] if w in wanted else []) for w in sizes}
+    if args.sizes:
+        sizes = {w: ([int(n) for n in args.sizes.split(",")] if sizes[w] else []) for w in sizes}
 
     kesto = os.path.abspath(args.kesto)
     binaries = os.path.abspath(args.bin)
     workdir = tempfile.mkdtemp(prefix="kesto-bench-")
     runner = Runner(os.path.join(binaries, "bench_run"), workdir, args.cpu_limit)
     try:
-        check_small_programs(runner, kesto)
+        check_small_programs(runner, kesto, binaries)
         cases = build_cases(runner, binaries, sizes)
         floors = measure_floors(runner, kesto, binaries, max(3 * runs, 9))
         results = []
@@ -461,13 +684,16 @@ def main():
             wanted = runs
             i = 0
             while i < wanted:
-                k, out = runner.run([kesto] + case.kesto_args, case.kesto_input)
-                g, twin_out = runner.run(case.twin, case.twin_input)
+                k, out = case.run_kesto(runner, kesto)
+                g, twin_out = case.run_twin(runner)
                 if i == 0:
                     case.check(out, twin_out)
-                    # Short cases are cheap and noisy: give them more runs.
+                    # Short cases are cheap and noisy: give them more runs;
+                    # long ones are steady enough with few.
                     if k["cpu"] < 0.1:
                         wanted = runs if args.quick else 3 * runs
+                    elif k["cpu"] > SLOW_RUN:
+                        wanted = min(runs, 3)
                 kesto_runs.append(k)
                 twin_runs.append(g)
                 i += 1
@@ -491,7 +717,7 @@ def main():
                   f"GMP {format_seconds(result['gmp'])} ({len(kesto_runs)} runs)", file=sys.stderr, flush=True)
 
         python_rows = []
-        for d in sizes["bigliteral"]:
+        for d in (d for d in sizes["bigliteral"] if d <= PYTHON_MAX_DIGITS):
             path = os.path.join(workdir, f"bigliteral-{d}.drk")
             py = python_conversion_seconds(runner, path, runs)
             mine = next(r for r in results if r["workload"] == "bigliteral" and r["size"] == d)
@@ -502,7 +728,8 @@ def main():
 
     rows = make_rows(results, floors)
     print(f"Workloads, {datetime.date.today().isoformat()}, {machine_description()}; "
-          f"CPU time (user + system), medians of at least {runs} runs per case; each kesto run is "
+          f"CPU time (user + system), medians of {runs} runs per case (more for cases under "
+          f"0.1 s, at most 3 for cases over {SLOW_RUN:.0f} s); each kesto run is "
           f"followed by its twin's, and kesto/GMP is the median of the ratios of these pairs.\n")
     print(markdown_table(rows))
     print(f"\nProcess start-up floor (median CPU time): kesto on an empty program "
@@ -517,17 +744,21 @@ def main():
         print(f"\ncountdown peak memory: {a['rss_kib']} KiB at {format_size('countdown', a['size'])}, "
               f"{b['rss_kib']} KiB at {format_size('countdown', b['size'])}: "
               + ("the same (target met)" if same else "**grows** (target missed)"))
-    print("\n| bigliteral | kesto (whole run) | kesto less start-up | Python int(text) + str(n) "
-          "| kesto/Python | less start-up |")
-    print("|---:|---:|---:|---:|---:|---:|")
-    for p in python_rows:
-        net = max(p["kesto"] - floors["kesto"], 0.0)
-        print(f"| {format_size('bigliteral', p['size'])} | {format_seconds(p['kesto'])} | {format_seconds(net)} | "
-              f"{format_seconds(p['python'])} | {p['kesto'] / p['python']:.2f} | {net / p['python']:.2f} |")
-    print("\nharmonic runs with -s as asked (the trace shows the running sum once per pass); "
-          "'harmonic, no trace' is the same program without -s. "
+    if python_rows:
+        print("\n| bigliteral | kesto (whole run) | kesto less start-up | Python int(text) + str(n) "
+              "| kesto/Python | less start-up |")
+        print("|---:|---:|---:|---:|---:|---:|")
+        for p in python_rows:
+            net = max(p["kesto"] - floors["kesto"], 0.0)
+            print(f"| {format_size('bigliteral', p['size'])} | {format_seconds(p['kesto'])} | {format_seconds(net)} | "
+                  f"{format_seconds(p['python'])} | {p['kesto'] / p['python']:.2f} | {net / p['python']:.2f} |")
+    print("\nharmonic runs with -s (the trace shows the running sum once per pass, and its twin writes the "
+          "sum as often); 'harmonic, no trace' is the same program without -s, and its twin writes the sum once. "
           "'cfprint: printing' is cfprint less 'cfprint, literal only' (the literal dropped instead of printed), "
-          "for kesto and GMP alike.")
+          "for kesto and GMP alike. bigliteral invokes the number, whose one term is no character: the error "
+          "message holds it in decimal. bigfraction is a literal a/b whose parts share a factor of a hundredth "
+          "of their digits, made canonical and dropped. useradd reads two numbers digit by digit (Lib5, Lib2 by "
+          "1/10, Lib3) and prints their sum by repeated Lib1 division by 10; its twin does the same with mpz.")
     if args.json:
         with open(args.json, "w") as f:
             json.dump({"date": datetime.date.today().isoformat(), "machine": machine_description(),

@@ -6,15 +6,18 @@
 # arithmetic). Needs python3 for the workload generator and driver; the
 # missing Debian packages are installed first.
 #
-#   bash scripts/bench.sh              everything (about ten minutes)
+#   bash scripts/bench.sh              everything (half an hour or more while
+#                                      the large workloads are slow)
 #   bash scripts/bench.sh --quick      smaller sizes and fewer runs (a minute)
 #   bash scripts/bench.sh --results    also write bench/RESULTS.md
-#   options: --runs N (workload runs per case, default 7), --no-kernels,
-#            --no-workloads
+#   options: --runs N (workload runs per case, default 7; cases over 2 s run
+#            3 times at most), --no-kernels, --no-workloads,
+#            --only W1,W2 (only these workloads), --sizes N1,N2 (these sizes
+#            for the workloads that run)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-quick=0 results=0 kernels=1 workloads=1 runs=7
+quick=0 results=0 kernels=1 workloads=1 runs=7 only="" sizes=""
 while (($#)); do
   case "$1" in
     --quick) quick=1 ;;
@@ -22,7 +25,10 @@ while (($#)); do
     --no-kernels) kernels=0 ;;
     --no-workloads) workloads=0 ;;
     --runs) runs="$2"; shift ;;
-    *) echo "usage: bash scripts/bench.sh [--quick] [--results] [--runs N] [--no-kernels] [--no-workloads]" >&2
+    --only) only="$2"; shift ;;
+    --sizes) sizes="$2"; shift ;;
+    *) echo "usage: bash scripts/bench.sh [--quick] [--results] [--runs N] [--no-kernels] [--no-workloads]" \
+            "[--only W1,W2] [--sizes N1,N2]" >&2
        exit 2 ;;
   esac
   shift
@@ -52,6 +58,8 @@ if ((workloads)); then
   echo "=== workloads" >&2
   workload_args=(--runs "$runs" --json "$out/workloads.json")
   ((quick)) && workload_args+=(--quick)
+  [[ -n $only ]] && workload_args+=(--only "$only")
+  [[ -n $sizes ]] && workload_args+=(--sizes "$sizes")
   python3 bench/workloads.py --kesto build/release/kesto --bin "$out/bench" "${workload_args[@]}" \
     >"$out/workloads.md"
   workload_table=$(cat "$out/workloads.md")
