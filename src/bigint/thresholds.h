@@ -15,8 +15,15 @@ namespace kesto::bigint {
 
 struct Thresholds {
     // Products and squares.
-    std::size_t karatsubaMultiply = 10;  // la+lb below this: schoolbook
-    std::size_t karatsubaSquare = 10;    // 2n below this: schoolbook
+    // Each is compared with the shorter operand's length in limbs (a
+    // square's operand for the square ones); below it the previous method
+    // runs. The transform also needs both operands to fit its length.
+    std::size_t karatsubaMultiply = 40;
+    std::size_t karatsubaSquare = 60;
+    std::size_t toom3Multiply = 200;
+    std::size_t toom3Square = 240;
+    std::size_t transformMultiply = 6000;
+    std::size_t transformSquare = 6000;
 
     // Division.
 
