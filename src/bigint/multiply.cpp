@@ -233,30 +233,42 @@ void checkAnyProduct(const Limb* result, const Limb* a, std::size_t la, const Li
 
 }  // namespace
 
-void multiplyLimbs(Limb* result, std::size_t lr, const Limb* a, std::size_t la, const Limb* b,
-                   std::size_t lb) {
-    KESTO_ASSERT(lr >= la + lb);
-    clearLimbs(result, lr);
-    multiplyInto(result, a, la, b, lb);
-}
+namespace {
 
-void multiplyInto(Limb* result, const Limb* a, std::size_t la, const Limb* b, std::size_t lb) {
+// Overwrites result[0..w) with a*b and returns w, the sum of the significant
+// lengths (0 when an operand is zero); the limbs above are not touched.
+std::size_t writeProduct(Limb* result, const Limb* a, std::size_t la, const Limb* b,
+                         std::size_t lb) {
     la = significantLimbs(a, la);
     lb = significantLimbs(b, lb);
     // Squares are recognised by content, so equal copies take the cheaper path.
     if (la == lb && (a == b || sameLimbs(a, b, la))) {
         squareInto(result, a, la);
-        return;
+        return 2 * la;
     }
     if (la < lb) {
         std::swap(a, b);
         std::swap(la, lb);
     }
-    if (lb == 0) return;  // result is already zero
+    if (lb == 0) return 0;
     multiplyByWords(result, a, la, b, lb);
 #if KESTO_CHECKS_ENABLED
     checkAnyProduct(result, a, la, b, lb);
 #endif
+    return la + lb;
+}
+
+}  // namespace
+
+void multiplyLimbs(Limb* result, std::size_t lr, const Limb* a, std::size_t la, const Limb* b,
+                   std::size_t lb) {
+    KESTO_ASSERT(lr >= la + lb);
+    const std::size_t written = writeProduct(result, a, la, b, lb);
+    clearLimbs(result + written, lr - written);
+}
+
+void multiplyInto(Limb* result, const Limb* a, std::size_t la, const Limb* b, std::size_t lb) {
+    writeProduct(result, a, la, b, lb);
 }
 
 void schoolbookMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* b,

@@ -17,6 +17,7 @@ namespace {
 // The thresholds count limbs; the methods here count words.
 std::size_t inLimbs(std::size_t words) { return 2 * words; }
 
+
 // r[0..n) = x*y, returns the high word.
 Word mulRow(Word* r, const Word* x, std::size_t n, Word y) {
     Word carry = 0;
@@ -353,25 +354,32 @@ void multiplyInPieces(Word* r, const Word* a, std::size_t na, const Word* b, std
     }
 }
 
-// A zero-filled block of words, wiped before release; small ones live on
-// the stack.
+// A block of words, wiped before release; small ones live on the stack and
+// are wiped by plain volatile stores, which beat a call to memset there. Its
+// contents start undefined: every user writes before it reads.
 class ScratchWords {
 public:
     explicit ScratchWords(std::size_t count) : data_(inline_), size_(count) {
         if (count > kInlineWords) {
-            heap_ = std::make_unique<Word[]>(count);
+            heap_ = std::make_unique_for_overwrite<Word[]>(count);
             data_ = heap_.get();
-        } else {
-            std::memset(inline_, 0, count * sizeof(Word));
         }
     }
-    ~ScratchWords() { secureWipe(data_, size_ * sizeof(Word)); }
+    ~ScratchWords() {
+        if (size_ > kSmallWipe) {
+            secureWipe(data_, size_ * sizeof(Word));
+            return;
+        }
+        volatile Word* words = data_;
+        for (std::size_t i = 0; i < size_; ++i) words[i] = 0;
+    }
     ScratchWords(const ScratchWords&) = delete;
     ScratchWords& operator=(const ScratchWords&) = delete;
     Word* data() { return data_; }
 
 private:
     static constexpr std::size_t kInlineWords = 256;
+    static constexpr std::size_t kSmallWipe = 64;
     Word* data_;
     std::size_t size_;
     std::unique_ptr<Word[]> heap_;
@@ -492,8 +500,32 @@ using words::Word;
 
 std::size_t wordsFor(std::size_t limbs) { return (limbs + 1) / 2; }
 
+// Limb pairs to words and back, as plain loops: for the short operands that
+// are most of all products a call to memcpy costs more than the copy.
 void loadLimbs(Word* destination, const Limb* limbs, std::size_t count) {
-    std::memcpy(destination, limbs, count * sizeof(Limb));  // the odd top half stays 0
+    for (std::size_t i = 0; i < count / 2; ++i) {
+        destination[i] = Word{limbs[2 * i]} | Word{limbs[2 * i + 1]} << 32;
+    }
+    if (count % 2 != 0) destination[count / 2] = limbs[count - 1];
+}
+
+void storeLimbs(Limb* limbs, const Word* source, std::size_t count) {
+    for (std::size_t i = 0; i < count / 2; ++i) {
+        limbs[2 * i] = static_cast<Limb>(source[i]);
+        limbs[2 * i + 1] = static_cast<Limb>(source[i] >> 32);
+    }
+    if (count % 2 != 0) limbs[count - 1] = static_cast<Limb>(source[count / 2]);
+}
+
+// Products whose operands fit this many words skip the scratch block: they
+// are most of all products, and there the block's set-up costs more than
+// the rows themselves.
+constexpr std::size_t kShortWords = 8;
+
+// Overwrites `count` words with zeros in a way the optimizer keeps.
+void wipeWords(Word* words, std::size_t count) {
+    volatile Word* target = words;
+    for (std::size_t i = 0; i < count; ++i) target[i] = 0;
 }
 
 }  // namespace
@@ -501,8 +533,20 @@ void loadLimbs(Word* destination, const Limb* limbs, std::size_t count) {
 void multiplyByWords(Limb* result, const Limb* a, std::size_t la, const Limb* b, std::size_t lb) {
     KESTO_ASSERT(la >= lb && lb >= 1);
     const std::size_t na = wordsFor(la), nb = wordsFor(lb);
-    const bool transform = words::productMethod(na, nb) == words::Method::transform;
-    const std::size_t scratch = transform ? 0 : words::productScratch(na);
+    if (na <= kShortWords && words::inLimbs(nb) < thresholds.karatsubaMultiply) {
+        Word x[kShortWords], y[kShortWords], product[2 * kShortWords];
+        loadLimbs(x, a, la);
+        loadLimbs(y, b, lb);
+        words::basecaseMultiply(product, x, na, y, nb);
+        storeLimbs(result, product, la + lb);
+        wipeWords(x, na);
+        wipeWords(y, nb);
+        wipeWords(product, na + nb);
+        return;
+    }
+    const words::Method method = words::productMethod(na, nb);
+    const bool needsScratch = method != words::Method::basecase && method != words::Method::transform;
+    const std::size_t scratch = needsScratch ? words::productScratch(na) : 0;
     words::ScratchWords block(2 * (na + nb) + scratch);
     Word* x = block.data();
     Word* y = x + na;
@@ -510,20 +554,30 @@ void multiplyByWords(Limb* result, const Limb* a, std::size_t la, const Limb* b,
     loadLimbs(x, a, la);
     loadLimbs(y, b, lb);
     words::multiplyWords(product, x, na, y, nb, product + na + nb);
-    std::memcpy(result, product, (la + lb) * sizeof(Limb));
+    storeLimbs(result, product, la + lb);
 }
 
 void squareByWords(Limb* result, const Limb* a, std::size_t n) {
     KESTO_ASSERT(n >= 1);
     const std::size_t words = wordsFor(n);
-    const bool transform = words::squareMethod(words) == words::Method::transform;
-    const std::size_t scratch = transform ? 0 : words::productScratch(words);
+    if (words <= kShortWords && words::inLimbs(words) < thresholds.karatsubaSquare) {
+        Word x[kShortWords], product[2 * kShortWords];
+        loadLimbs(x, a, n);
+        words::basecaseSquare(product, x, words);
+        storeLimbs(result, product, 2 * n);
+        wipeWords(x, words);
+        wipeWords(product, 2 * words);
+        return;
+    }
+    const words::Method method = words::squareMethod(words);
+    const bool needsScratch = method != words::Method::basecase && method != words::Method::transform;
+    const std::size_t scratch = needsScratch ? words::productScratch(words) : 0;
     words::ScratchWords block(3 * words + scratch);
     Word* x = block.data();
     Word* product = x + words;
     loadLimbs(x, a, n);
     words::squareWords(product, x, words, product + 2 * words);
-    std::memcpy(result, product, 2 * n * sizeof(Limb));
+    storeLimbs(result, product, 2 * n);
 }
 
 }  // namespace kesto::bigint

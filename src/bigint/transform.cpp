@@ -170,7 +170,7 @@ std::size_t transformLength(std::size_t productWords) {
 
 class Memory {
 public:
-    explicit Memory(std::size_t count) : data_(std::make_unique<Word[]>(count)), size_(count) {}
+    explicit Memory(std::size_t count) : data_(std::make_unique_for_overwrite<Word[]>(count)), size_(count) {}
     ~Memory() { secureWipe(data_.get(), size_ * sizeof(Word)); }
     Memory(const Memory&) = delete;
     Memory& operator=(const Memory&) = delete;
