@@ -33,8 +33,9 @@ Word addMulRow(Word* r, const Word* x, std::size_t n, Word y) {
 }
 
 // r[0..n) += x*(y0 + y1*2^64); r[n] and r[n+1] are written (not added to).
-// Two rows per pass halve the loads and stores of r.
-void addMulTwoRows(Word* r, const Word* x, std::size_t n, Word y0, Word y1) {
+// Two rows per pass halve the loads and stores of r. Kept out of line, so
+// that the caller's loop does not crowd its registers.
+[[gnu::noinline]] void addMulTwoRows(Word* r, const Word* x, std::size_t n, Word y0, Word y1) {
     Word carry0 = 0, carry1 = 0;
     for (std::size_t i = 0; i < n; ++i) {
         Word low;

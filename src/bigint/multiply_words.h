@@ -25,13 +25,22 @@ using Word = std::uint64_t;
 #if defined(__SIZEOF_INT128__)
 __extension__ typedef unsigned __int128 DoubleWord;
 
-// (high, low) of x*y + c + d, which never overflows two words.
-inline Word mulAdd(Word x, Word y, Word c, Word d, Word& low) {
-    const DoubleWord t = static_cast<DoubleWord>(x) * y + c + d;
+inline Word mulHigh(Word x, Word y, Word& low) {
+    const DoubleWord t = static_cast<DoubleWord>(x) * y;
     low = static_cast<Word>(t);
     return static_cast<Word>(t >> 64);
 }
-inline Word mulHigh(Word x, Word y, Word& low) { return mulAdd(x, y, 0, 0, low); }
+// (high, low) of x*y + c + d, which never overflows two words. The sums are
+// spelled out in words: GCC keeps them in registers, where 128-bit sums
+// make it spill.
+inline Word mulAdd(Word x, Word y, Word c, Word d, Word& low) {
+    Word high = mulHigh(x, y, low);
+    low += c;
+    high += low < c;
+    low += d;
+    high += low < d;
+    return high;
+}
 #else
 inline Word mulHigh(Word x, Word y, Word& low) {
     const Word x0 = x & 0xFFFFFFFFu, x1 = x >> 32, y0 = y & 0xFFFFFFFFu, y1 = y >> 32;

@@ -24,6 +24,13 @@ constexpr PrimeField kFields[3] = {
 };
 constexpr unsigned kMaxLengthLog = 41;
 
+// x < 2m ? x reduced below m. Without a branch: the outcome is a coin toss,
+// which the branch predictor would lose half the time.
+inline Word subtractIfAbove(Word x, Word m) {
+    const Word mask = Word{0} - static_cast<Word>(x >= m);
+    return x - (m & mask);
+}
+
 // Arithmetic modulo one prime p < 2^62 in Montgomery form (R = 2^64).
 class Montgomery {
 public:
@@ -48,7 +55,7 @@ public:
         const Word m = low * inverse_;
         Word ignored;
         const Word mp = mulHigh(m, p_, ignored);
-        return high >= mp ? high - mp : high - mp + p_;
+        return high - mp + (p_ & (Word{0} - static_cast<Word>(high < mp)));
     }
     Word toForm(Word x) const { return reduce(x % p_, rSquared_); }
     Word fromForm(Word x) const { return reduce(x, 1); }
@@ -91,8 +98,7 @@ void forwardLevel(Word* x, std::size_t n, std::size_t h, const Word* roots,
         const Word* w = roots + h;
         for (std::size_t j = 0; j < h; ++j) {
             const Word u = lo[j], v = hi[j];
-            const Word sum = u + v;
-            lo[j] = sum >= p2 ? sum - p2 : sum;
+            lo[j] = subtractIfAbove(u + v, p2);
             hi[j] = field.reduce(u - v + p2, w[j]);
         }
     }
@@ -121,9 +127,8 @@ void inverseLevel(Word* x, std::size_t n, std::size_t h, const Word* roots,
             const Word w = j == 0 ? field.one() : p - roots[2 * h - j];
             const Word t = field.reduce(hi[j], w);
             const Word u = lo[j];
-            const Word sum = u + t, difference = u + p - t;
-            lo[j] = sum >= p2 ? sum - p2 : sum;
-            hi[j] = difference >= p2 ? difference - p2 : difference;
+            lo[j] = subtractIfAbove(u + t, p2);
+            hi[j] = subtractIfAbove(u + p - t, p2);
         }
     }
 }
