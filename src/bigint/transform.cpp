@@ -85,62 +85,128 @@ private:
 
 // Below this many coefficients a transform runs level by level over the
 // whole block, which then sits in the first-level cache.
-constexpr std::size_t kBlock = 1024;
+constexpr std::size_t kBlock = 4096;
 
 // Forward transform, decimation in frequency: natural order in, bit-reversed
 // order out. Values stay below 2p. roots[h + j] = w_2h^j in Montgomery form.
+// Levels go two at a time (radix 4), which halves the passes over memory.
+class ForwardButterfly {
+public:
+    explicit ForwardButterfly(const Montgomery& field) : field_(field), p2_(2 * field.prime()) {}
+    void operator()(Word& lo, Word& hi, Word w) const {
+        const Word u = lo, v = hi;
+        lo = subtractIfAbove(u + v, p2_);
+        hi = field_.reduce(u - v + p2_, w);
+    }
+
+private:
+    const Montgomery& field_;
+    Word p2_;
+};
+
 void forwardLevel(Word* x, std::size_t n, std::size_t h, const Word* roots,
                   const Montgomery& field) {
-    const Word p2 = 2 * field.prime();
+    const ForwardButterfly butterfly(field);
     for (std::size_t start = 0; start < n; start += 2 * h) {
         Word* lo = x + start;
-        Word* hi = lo + h;
-        const Word* w = roots + h;
-        for (std::size_t j = 0; j < h; ++j) {
-            const Word u = lo[j], v = hi[j];
-            lo[j] = subtractIfAbove(u + v, p2);
-            hi[j] = field.reduce(u - v + p2, w[j]);
+        for (std::size_t j = 0; j < h; ++j) butterfly(lo[j], lo[j + h], roots[h + j]);
+    }
+}
+
+// The levels h and h/2 in one pass.
+void forwardTwoLevels(Word* x, std::size_t n, std::size_t h, const Word* roots,
+                      const Montgomery& field) {
+    const ForwardButterfly butterfly(field);
+    const std::size_t q = h / 2;
+    for (std::size_t start = 0; start < n; start += 2 * h) {
+        Word* y = x + start;
+        for (std::size_t j = 0; j < q; ++j) {
+            Word a0 = y[j], a1 = y[j + q], a2 = y[j + 2 * q], a3 = y[j + 3 * q];
+            butterfly(a0, a2, roots[h + j]);
+            butterfly(a1, a3, roots[h + j + q]);
+            butterfly(a0, a1, roots[q + j]);
+            butterfly(a2, a3, roots[q + j]);
+            y[j] = a0;
+            y[j + q] = a1;
+            y[j + 2 * q] = a2;
+            y[j + 3 * q] = a3;
         }
     }
 }
 
 void forward(Word* x, std::size_t n, const Word* roots, const Montgomery& field) {
     if (n <= kBlock) {
-        for (std::size_t h = n / 2; h >= 1; h /= 2) forwardLevel(x, n, h, roots, field);
+        std::size_t h = n / 2;
+        for (; h >= 2; h /= 4) forwardTwoLevels(x, n, h, roots, field);
+        if (h == 1) forwardLevel(x, n, 1, roots, field);
         return;
     }
-    forwardLevel(x, n, n / 2, roots, field);
-    forward(x, n / 2, roots, field);
-    forward(x + n / 2, n / 2, roots, field);
+    forwardTwoLevels(x, n, n / 2, roots, field);
+    for (int quarter = 0; quarter < 4; ++quarter) forward(x + quarter * (n / 4), n / 4, roots, field);
 }
 
 // Inverse transform, decimation in time, with the inverse roots
 // w_2h^-j = -w_2h^(h-j): bit-reversed order in, natural order out, without
 // the factor 1/n. Values stay below 2p.
+class InverseButterfly {
+public:
+    InverseButterfly(const Montgomery& field, const Word* roots)
+        : field_(field), roots_(roots), p_(field.prime()) {}
+    Word root(std::size_t h, std::size_t j) const {
+        return j == 0 ? field_.one() : p_ - roots_[2 * h - j];
+    }
+    void operator()(Word& lo, Word& hi, Word w) const {
+        const Word t = field_.reduce(hi, w);
+        const Word u = lo;
+        lo = subtractIfAbove(u + t, 2 * p_);
+        hi = subtractIfAbove(u + p_ - t, 2 * p_);
+    }
+
+private:
+    const Montgomery& field_;
+    const Word* roots_;
+    Word p_;
+};
+
 void inverseLevel(Word* x, std::size_t n, std::size_t h, const Word* roots,
                   const Montgomery& field) {
-    const Word p = field.prime(), p2 = 2 * p;
+    const InverseButterfly butterfly(field, roots);
     for (std::size_t start = 0; start < n; start += 2 * h) {
         Word* lo = x + start;
-        Word* hi = lo + h;
+        for (std::size_t j = 0; j < h; ++j) butterfly(lo[j], lo[j + h], butterfly.root(h, j));
+    }
+}
+
+// The levels h and 2h in one pass.
+void inverseTwoLevels(Word* x, std::size_t n, std::size_t h, const Word* roots,
+                      const Montgomery& field) {
+    const InverseButterfly butterfly(field, roots);
+    for (std::size_t start = 0; start < n; start += 4 * h) {
+        Word* y = x + start;
         for (std::size_t j = 0; j < h; ++j) {
-            const Word w = j == 0 ? field.one() : p - roots[2 * h - j];
-            const Word t = field.reduce(hi[j], w);
-            const Word u = lo[j];
-            lo[j] = subtractIfAbove(u + t, p2);
-            hi[j] = subtractIfAbove(u + p - t, p2);
+            Word a0 = y[j], a1 = y[j + h], a2 = y[j + 2 * h], a3 = y[j + 3 * h];
+            const Word w = butterfly.root(h, j);
+            butterfly(a0, a1, w);
+            butterfly(a2, a3, w);
+            butterfly(a0, a2, butterfly.root(2 * h, j));
+            butterfly(a1, a3, butterfly.root(2 * h, j + h));
+            y[j] = a0;
+            y[j + h] = a1;
+            y[j + 2 * h] = a2;
+            y[j + 3 * h] = a3;
         }
     }
 }
 
 void inverse(Word* x, std::size_t n, const Word* roots, const Montgomery& field) {
     if (n <= kBlock) {
-        for (std::size_t h = 1; h < n; h *= 2) inverseLevel(x, n, h, roots, field);
+        std::size_t h = 1;
+        for (; 4 * h <= n; h *= 4) inverseTwoLevels(x, n, h, roots, field);
+        if (h < n) inverseLevel(x, n, h, roots, field);
         return;
     }
-    inverse(x, n / 2, roots, field);
-    inverse(x + n / 2, n / 2, roots, field);
-    inverseLevel(x, n, n / 2, roots, field);
+    for (int quarter = 0; quarter < 4; ++quarter) inverse(x + quarter * (n / 4), n / 4, roots, field);
+    inverseTwoLevels(x, n, n / 4, roots, field);
 }
 
 // roots[h + j] = w_2h^j for every level h = 1, 2, ..., n/2 (n >= 2).

@@ -149,7 +149,7 @@ TEST(ProductMethods, SquaresMatchTheGeneralProduct) {
 TEST(ProductMethods, TransformAroundPowersOfTwo) {
     using words::Word;
     std::mt19937_64 rng(13);
-    for (std::size_t na : {1u, 2u, 3u, 7u, 8u, 9u, 31u, 32u, 33u, 511u, 512u, 513u, 1500u}) {
+    for (std::size_t na : {1u, 2u, 3u, 7u, 8u, 9u, 31u, 32u, 33u, 511u, 512u, 513u, 1500u, 8193u}) {
         for (std::size_t nb : {std::size_t{1}, na / 2 + 1, na}) {
             if (nb > na) continue;
             for (bool ones : {false, true}) {
