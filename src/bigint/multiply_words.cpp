@@ -501,33 +501,40 @@ using words::Word;
 
 std::size_t wordsFor(std::size_t limbs) { return (limbs + 1) / 2; }
 
-// Limb pairs to words and back, as plain loops: for the short operands that
-// are most of all products a call to memcpy costs more than the copy.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool kLittleEndian = true;
+#else
+constexpr bool kLittleEndian = false;
+#endif
+
+// Limb pairs to words and back; on a little-endian machine the bytes are the
+// same and a copy does it.
 void loadLimbs(Word* destination, const Limb* limbs, std::size_t count) {
-    for (std::size_t i = 0; i < count / 2; ++i) {
-        destination[i] = Word{limbs[2 * i]} | Word{limbs[2 * i + 1]} << 32;
+    if constexpr (kLittleEndian) {
+        if (count % 2 != 0) destination[count / 2] = 0;  // the top half of an odd count
+        std::memcpy(destination, limbs, count * sizeof(Limb));
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            const Word limb = limbs[i];
+            destination[i / 2] = i % 2 == 0 ? limb : destination[i / 2] | limb << 32;
+        }
     }
-    if (count % 2 != 0) destination[count / 2] = limbs[count - 1];
 }
 
 void storeLimbs(Limb* limbs, const Word* source, std::size_t count) {
-    for (std::size_t i = 0; i < count / 2; ++i) {
-        limbs[2 * i] = static_cast<Limb>(source[i]);
-        limbs[2 * i + 1] = static_cast<Limb>(source[i] >> 32);
+    if constexpr (kLittleEndian) {
+        std::memcpy(limbs, source, count * sizeof(Limb));
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            limbs[i] = static_cast<Limb>(source[i / 2] >> (32 * (i % 2)));
+        }
     }
-    if (count % 2 != 0) limbs[count - 1] = static_cast<Limb>(source[count / 2]);
 }
 
 // Products whose operands fit this many words skip the scratch block: they
 // are most of all products, and there the block's set-up costs more than
 // the rows themselves.
-constexpr std::size_t kShortWords = 8;
-
-// Overwrites `count` words with zeros in a way the optimizer keeps.
-void wipeWords(Word* words, std::size_t count) {
-    volatile Word* target = words;
-    for (std::size_t i = 0; i < count; ++i) target[i] = 0;
-}
+constexpr std::size_t kShortWords = 24;
 
 }  // namespace
 
@@ -535,14 +542,15 @@ void multiplyByWords(Limb* result, const Limb* a, std::size_t la, const Limb* b,
     KESTO_ASSERT(la >= lb && lb >= 1);
     const std::size_t na = wordsFor(la), nb = wordsFor(lb);
     if (na <= kShortWords && words::inLimbs(nb) < thresholds.karatsubaMultiply) {
-        Word x[kShortWords], y[kShortWords], product[2 * kShortWords];
+        Word block[4 * kShortWords];
+        Word* x = block;
+        Word* y = x + na;
+        Word* product = y + nb;
         loadLimbs(x, a, la);
         loadLimbs(y, b, lb);
         words::basecaseMultiply(product, x, na, y, nb);
         storeLimbs(result, product, la + lb);
-        wipeWords(x, na);
-        wipeWords(y, nb);
-        wipeWords(product, na + nb);
+        secureWipe(block, 2 * (na + nb) * sizeof(Word));
         return;
     }
     const words::Method method = words::productMethod(na, nb);
@@ -562,12 +570,13 @@ void squareByWords(Limb* result, const Limb* a, std::size_t n) {
     KESTO_ASSERT(n >= 1);
     const std::size_t words = wordsFor(n);
     if (words <= kShortWords && words::inLimbs(words) < thresholds.karatsubaSquare) {
-        Word x[kShortWords], product[2 * kShortWords];
+        Word block[3 * kShortWords];
+        Word* x = block;
+        Word* product = x + words;
         loadLimbs(x, a, n);
         words::basecaseSquare(product, x, words);
         storeLimbs(result, product, 2 * n);
-        wipeWords(x, words);
-        wipeWords(product, 2 * words);
+        secureWipe(block, 3 * words * sizeof(Word));
         return;
     }
     const words::Method method = words::squareMethod(words);
