@@ -59,11 +59,12 @@ public:
     }
     Word toForm(Word x) const { return reduce(x % p_, rSquared_); }
     Word fromForm(Word x) const { return reduce(x, 1); }
-    Word add(Word x, Word y) const {
-        const Word s = x + y;
-        return s >= p_ ? s - p_ : s;
+    // x * 2^64 mod p, reduced.
+    Word timesTwoTo64(Word x) const { return reduce(x, rSquared_); }
+    Word add(Word x, Word y) const { return subtractIfAbove(x + y, p_); }
+    Word sub(Word x, Word y) const {
+        return x - y + (p_ & (Word{0} - static_cast<Word>(x < y)));
     }
-    Word sub(Word x, Word y) const { return x >= y ? x - y : x - y + p_; }
     // base^exponent in Montgomery form, base in Montgomery form.
     Word power(Word base, Word exponent) const {
         Word result = one_;
@@ -224,19 +225,67 @@ void fillRoots(Word* roots, std::size_t n, const PrimeField& spec, const Montgom
     }
 }
 
-// x[0..n) = a[0..na) reduced below 2p, then zeros.
-void load(Word* x, std::size_t n, const Word* a, std::size_t na, Word p) {
-    for (std::size_t i = 0; i < na; ++i) {
-        // a < 2^64 = 4p + a little: taking (a >> 62) p off leaves < 2p.
-        x[i] = a[i] - (a[i] >> 62) * p;
-    }
-    std::fill(x + na, x + n, Word{0});
+// How the operands are cut into coefficients: `bits` bits each (64 to 92),
+// countA and countB of them, on a transform of length n. Wider coefficients
+// shorten the transform; they are allowed as long as every term of the
+// convolution, below min(countA, countB) * 2^(2 bits), stays below the
+// product of the three primes (more than 2^185).
+struct Layout {
+    std::size_t n;
+    unsigned bits;
+    std::size_t countA, countB;
+};
+
+constexpr unsigned kModulusBits = 185;
+
+unsigned bitLength(std::uint64_t x) {
+    unsigned length = 0;
+    for (; x != 0; x >>= 1) ++length;
+    return length;
 }
 
-std::size_t transformLength(std::size_t productWords) {
-    std::size_t n = 2;
-    while (n < productWords - 1) n *= 2;
-    return n;
+Layout chooseLayout(std::size_t na, std::size_t nb) {
+    const std::uint64_t bitsA = std::uint64_t{64} * na, bitsB = std::uint64_t{64} * nb;
+    for (std::size_t n = 2;; n *= 2) {
+        for (unsigned bits = 64; bits <= 92; ++bits) {
+            const std::uint64_t countA = (bitsA + bits - 1) / bits;
+            const std::uint64_t countB = (bitsB + bits - 1) / bits;
+            // Each term is below 2^(2 bits) and there are at most min(countA,
+            // countB) of them in one coefficient.
+            if (2 * bits + bitLength(std::min(countA, countB)) > kModulusBits) break;
+            if (countA + countB - 1 <= n) {
+                return {n, bits, static_cast<std::size_t>(countA), static_cast<std::size_t>(countB)};
+            }
+        }
+    }
+}
+
+// x[0..n) = the `count` coefficients of a[0..na), `bits` bits each, reduced
+// below 2p, then zeros.
+void load(Word* x, std::size_t n, const Word* a, std::size_t na, unsigned bits, std::size_t count,
+          const Montgomery& field) {
+    const Word p = field.prime();
+    if (bits == 64) {
+        for (std::size_t i = 0; i < na; ++i) {
+            // a < 2^64 = 4p + a little: taking (a >> 62) p off leaves < 2p.
+            x[i] = a[i] - (a[i] >> 62) * p;
+        }
+    } else {
+        auto word = [&](std::size_t k) { return k < na ? a[k] : Word{0}; };
+        const Word highMask = (Word{1} << (bits - 64)) - 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint64_t offset = std::uint64_t{bits} * i;
+            const std::size_t w = static_cast<std::size_t>(offset / 64);
+            const unsigned shift = static_cast<unsigned>(offset % 64);
+            const Word w0 = word(w), w1 = word(w + 1), w2 = word(w + 2);
+            const Word low = shift == 0 ? w0 : (w0 >> shift) | (w1 << (64 - shift));
+            const Word high = (shift == 0 ? w1 : (w1 >> shift) | (w2 << (64 - shift))) & highMask;
+            // low mod p, plus high * 2^64 mod p: below 2p.
+            const Word lowReduced = subtractIfAbove(low - (low >> 62) * p, p);
+            x[i] = lowReduced + field.timesTwoTo64(high);
+        }
+    }
+    std::fill(x + count, x + n, Word{0});
 }
 
 class Memory {
@@ -252,60 +301,107 @@ private:
     std::size_t size_;
 };
 
-// Puts the residues (each below its prime, in order of kFields) together
-// into r[0..length): the coefficient at i is added in at word i.
-void recombine(Word* r, std::size_t length, const Word* residues[3]) {
-    const Montgomery f2(kFields[1].prime), f3(kFields[2].prime);
-    const Word p1 = kFields[0].prime, p2 = kFields[1].prime, p3 = kFields[2].prime;
-    // Garner's constants in Montgomery form: 1/p1 mod p2, 1/(p1 p2) mod p3,
-    // and p1 mod p3.
-    const Word inverseP1 = f2.inverse(f2.toForm(p1));
-    const Word p1ModP3 = f3.toForm(p1);
-    const Word inverseP12 = f3.inverse(f3.reduce(p1ModP3, f3.toForm(p2)));
-    Word p12Low;
-    const Word p12High = mulHigh(p1, p2, p12Low);
+// The coefficients from their residues (each below its prime, in the order
+// of kFields), by Garner's method: x = v1 + v2 p1 + v3 p1 p2 < 2^186.
+class Recombination {
+public:
+    Recombination() : f2_(kFields[1].prime), f3_(kFields[2].prime) {
+        const Word p1 = kFields[0].prime, p2 = kFields[1].prime;
+        inverseP1_ = f2_.inverse(f2_.toForm(p1));
+        p1ModP3_ = f3_.toForm(p1);
+        inverseP12_ = f3_.inverse(f3_.reduce(p1ModP3_, f3_.toForm(p2)));
+        p12High_ = mulHigh(p1, p2, p12Low_);
+    }
 
-    // The sum of the coefficients so far, above word i, fits two words.
-    Word carryLow = 0, carryHigh = 0;
-    for (std::size_t i = 0; i + 1 < length; ++i) {
-        const Word v1 = residues[0][i];
-        const Word v1Mod2 = v1 >= p2 ? v1 - p2 : v1;
-        const Word v2 = f2.reduce(f2.sub(residues[1][i], v1Mod2), inverseP1);
-        const Word v1Mod3 = v1 >= p3 ? v1 - p3 : v1;
-        const Word v2p1 = f3.reduce(v2, p1ModP3);
-        const Word v3 = f3.reduce(f3.sub(f3.sub(residues[2][i], v1Mod3), v2p1), inverseP12);
-        // x = v1 + v2 p1 + v3 p1 p2 < 2^186, in three words.
+    void operator()(Word r1, Word r2, Word r3, Word x[3]) const {
+        const Word p1 = kFields[0].prime, p2 = kFields[1].prime, p3 = kFields[2].prime;
+        const Word v1 = r1;
+        const Word v2 = f2_.reduce(f2_.sub(r2, subtractIfAbove(v1, p2)), inverseP1_);
+        const Word v2p1 = f3_.reduce(v2, p1ModP3_);
+        const Word v3 = f3_.reduce(f3_.sub(f3_.sub(r3, subtractIfAbove(v1, p3)), v2p1), inverseP12_);
         Word x0;
         Word x1 = mulAdd(v2, p1, v1, 0, x0);
         Word low, middle;
-        const Word high = mulAdd(v3, p12High, mulHigh(v3, p12Low, low), 0, middle);
+        const Word high = mulAdd(v3, p12High_, mulHigh(v3, p12Low_, low), 0, middle);
         x0 += low;
         Word carry = x0 < low ? 1 : 0;
         x1 += carry;
         carry = x1 < carry ? 1 : 0;
         x1 += middle;
         carry += x1 < middle ? 1 : 0;
-        const Word x2 = high + carry;
-        // Add the carry in and let the lowest word go.
-        const Word s0 = carryLow + x0;
-        carry = s0 < x0 ? 1 : 0;
-        Word s1 = carryHigh + carry;
-        Word carry2 = s1 < carry ? 1 : 0;
-        s1 += x1;
-        carry2 += s1 < x1 ? 1 : 0;
-        r[i] = s0;
-        carryLow = s1;
-        carryHigh = x2 + carry2;
+        x[0] = x0;
+        x[1] = x1;
+        x[2] = high + carry;
     }
-    r[length - 1] = carryLow;
-    KESTO_ASSERT(carryHigh == 0);
+
+private:
+    Montgomery f2_, f3_;
+    Word inverseP1_, p1ModP3_, inverseP12_, p12Low_, p12High_;
+};
+
+// r[0..length) = the sum of the `count` coefficients, coefficient i at bit
+// i * bits.
+void recombine(Word* r, std::size_t length, const Word* residues[3], std::size_t count,
+               unsigned bits) {
+    const Recombination coefficient;
+    if (bits == 64) {
+        // Word by word, with the sum so far above word i (two words) carried.
+        Word carryLow = 0, carryHigh = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            Word x[3];
+            coefficient(residues[0][i], residues[1][i], residues[2][i], x);
+            const Word s0 = carryLow + x[0];
+            Word carry = s0 < x[0] ? 1 : 0;
+            Word s1 = carryHigh + carry;
+            Word carry2 = s1 < carry ? 1 : 0;
+            s1 += x[1];
+            carry2 += s1 < x[1] ? 1 : 0;
+            r[i] = s0;
+            carryLow = s1;
+            carryHigh = x[2] + carry2;
+        }
+        r[count] = carryLow;
+        KESTO_ASSERT(carryHigh == 0);
+        std::fill(r + count + 1, r + length, Word{0});
+        return;
+    }
+    std::fill(r, r + length, Word{0});
+    for (std::size_t i = 0; i < count; ++i) {
+        Word x[3];
+        coefficient(residues[0][i], residues[1][i], residues[2][i], x);
+        const std::uint64_t offset = std::uint64_t{bits} * i;
+        const std::size_t w = static_cast<std::size_t>(offset / 64);
+        const unsigned shift = static_cast<unsigned>(offset % 64);
+        Word shifted[4] = {x[0], x[1], x[2], 0};
+        if (shift != 0) {
+            shifted[3] = x[2] >> (64 - shift);
+            shifted[2] = (x[2] << shift) | (x[1] >> (64 - shift));
+            shifted[1] = (x[1] << shift) | (x[0] >> (64 - shift));
+            shifted[0] = x[0] << shift;
+        }
+        // Every term fits the product, so words past its end are zero.
+        Word carry = 0;
+        std::size_t k = 0;
+        for (; k < 4 && w + k < length; ++k) {
+            Word sum = r[w + k] + carry;
+            carry = sum < carry ? 1 : 0;
+            sum += shifted[k];
+            carry += sum < shifted[k] ? 1 : 0;
+            r[w + k] = sum;
+        }
+        for (std::size_t j = w + k; carry != 0 && j < length; ++j) {
+            r[j] += carry;
+            carry = r[j] == 0 ? 1 : 0;
+        }
+    }
 }
 
 void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
     const std::size_t productWords = na + nb;
     KESTO_ASSERT(transformFits(productWords));
-    const std::size_t n = transformLength(productWords);
     const bool square = b == nullptr;
+    const Layout layout = chooseLayout(na, nb);
+    const std::size_t n = layout.n;
     // Three residue arrays, one for the second operand, one of roots.
     Memory memory((square ? 4 : 5) * n);
     Word* residues[3] = {memory.data(), memory.data() + n, memory.data() + 2 * n};
@@ -313,15 +409,14 @@ void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std
     Word* other = roots + n;
     for (int k = 0; k < 3; ++k) {
         const Montgomery field(kFields[k].prime);
-        const Word p = field.prime();
         fillRoots(roots, n, kFields[k], field);
         Word* x = residues[k];
-        load(x, n, a, na, p);
+        load(x, n, a, na, layout.bits, layout.countA, field);
         forward(x, n, roots, field);
         if (square) {
             for (std::size_t i = 0; i < n; ++i) x[i] = field.reduce(x[i], x[i]);
         } else {
-            load(other, n, b, nb, p);
+            load(other, n, b, nb, layout.bits, layout.countB, field);
             forward(other, n, roots, field);
             for (std::size_t i = 0; i < n; ++i) x[i] = field.reduce(x[i], other[i]);
         }
@@ -333,7 +428,7 @@ void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std
         for (std::size_t i = 0; i < n; ++i) x[i] = field.reduce(x[i], correction);
     }
     const Word* finished[3] = {residues[0], residues[1], residues[2]};
-    recombine(r, productWords, finished);
+    recombine(r, productWords, finished, layout.countA + layout.countB - 1, layout.bits);
 }
 
 }  // namespace
