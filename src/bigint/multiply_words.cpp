@@ -498,6 +498,7 @@ void squareWords(Word* r, const Word* a, std::size_t n, Word* scratch) {
 namespace {
 
 using words::Word;
+using words::mulHigh;
 
 std::size_t wordsFor(std::size_t limbs) { return (limbs + 1) / 2; }
 
@@ -536,10 +537,57 @@ void storeLimbs(Limb* limbs, const Word* source, std::size_t count) {
 // the rows themselves.
 constexpr std::size_t kShortWords = 24;
 
+// Operands of at most two words each are multiplied in registers: for them
+// even one pass through memory costs as much as the four products.
+struct TwoWords {
+    Word low, high;
+};
+
+// count is 1 to 4.
+TwoWords loadTwoWords(const Limb* limbs, std::size_t count) {
+    if (kLittleEndian && count == 4) {
+        Word w[2];
+        std::memcpy(w, limbs, sizeof w);
+        return {w[0], w[1]};
+    }
+    const Word low = limbs[0] | (count > 1 ? Word{limbs[1]} << 32 : 0);
+    const Word high = (count > 2 ? Word{limbs[2]} : 0) | (count > 3 ? Word{limbs[3]} << 32 : 0);
+    return {low, high};
+}
+
+void multiplyTwoWords(Limb* result, std::size_t count, TwoWords x, TwoWords y) {
+    Word r[4];
+    const Word h00 = mulHigh(x.low, y.low, r[0]);
+    Word l01, l10, l11;
+    const Word h01 = mulHigh(x.low, y.high, l01);
+    const Word h10 = mulHigh(x.high, y.low, l10);
+    const Word h11 = mulHigh(x.high, y.high, l11);
+    r[1] = h00 + l01;
+    Word carry = r[1] < l01 ? 1 : 0;
+    r[1] += l10;
+    carry += r[1] < l10 ? 1 : 0;
+    r[2] = h01 + carry;
+    Word carry2 = r[2] < carry ? 1 : 0;
+    r[2] += h10;
+    carry2 += r[2] < h10 ? 1 : 0;
+    r[2] += l11;
+    carry2 += r[2] < l11 ? 1 : 0;
+    r[3] = h11 + carry2;
+    if (kLittleEndian && count == 8) {
+        std::memcpy(result, r, sizeof r);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) result[i] = static_cast<Limb>(r[i / 2] >> (32 * (i % 2)));
+}
+
 }  // namespace
 
 void multiplyByWords(Limb* result, const Limb* a, std::size_t la, const Limb* b, std::size_t lb) {
     KESTO_ASSERT(la >= lb && lb >= 1);
+    if (la <= 4) {
+        multiplyTwoWords(result, la + lb, loadTwoWords(a, la), loadTwoWords(b, lb));
+        return;
+    }
     const std::size_t na = wordsFor(la), nb = wordsFor(lb);
     if (na <= kShortWords && words::inLimbs(nb) < thresholds.karatsubaMultiply) {
         Word block[4 * kShortWords];
@@ -568,6 +616,11 @@ void multiplyByWords(Limb* result, const Limb* a, std::size_t la, const Limb* b,
 
 void squareByWords(Limb* result, const Limb* a, std::size_t n) {
     KESTO_ASSERT(n >= 1);
+    if (n <= 4) {
+        const TwoWords x = loadTwoWords(a, n);
+        multiplyTwoWords(result, 2 * n, x, x);
+        return;
+    }
     const std::size_t words = wordsFor(n);
     if (words <= kShortWords && words::inLimbs(words) < thresholds.karatsubaSquare) {
         Word block[3 * kShortWords];

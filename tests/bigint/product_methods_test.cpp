@@ -124,6 +124,27 @@ TEST(ProductMethods, BalancedAndUnbalancedMatchGmp) {
     }
 }
 
+// Operands of up to two words are multiplied in registers; the result array
+// has exactly la+lb limbs, so a write past the product shows (and ASan sees
+// it in the checked build).
+TEST(ProductMethods, TinyOperandsInExactResults) {
+    std::mt19937_64 rng(15);
+    for (std::size_t la = 1; la <= 5; ++la) {
+        for (std::size_t lb = 1; lb <= 5; ++lb) {
+            for (Shape shape : kShapes) {
+                const Limbs a = makeOperand(rng, la, shape);
+                const Limbs b = makeOperand(rng, lb, kShapes[rng() % std::size(kShapes)]);
+                for (const Limbs* second : {&b, &a}) {
+                    const std::size_t lr = la + second->size();
+                    Limbs result(lr, kGarbage);
+                    multiplyLimbs(result.data(), lr, a.data(), la, second->data(), second->size());
+                    ASSERT_EQ(toMpz(result), toMpz(a) * toMpz(*second)) << la << "x" << lb;
+                }
+            }
+        }
+    }
+}
+
 TEST(ProductMethods, SquaresMatchTheGeneralProduct) {
     std::mt19937_64 rng(12);
     for (const Setting& setting : settings()) {
