@@ -418,8 +418,8 @@ void karatsubaSquare(Limb* result, const Limb* a, std::size_t n) {
     sumOfParts(s, a + k, high, a, k);
     squareInto(s2, s, significantLimbs(s, ls));
 
-    std::memcpy(result, z0, 2 * k * sizeof(Limb));
-    std::memcpy(result + 2 * k, z2, 2 * high * sizeof(Limb));
+    copyLimbs(result, z0, 2 * k);
+    copyLimbs(result + 2 * k, z2, 2 * high);
 
     // The middle term s^2 - z0 - z2 goes in at limb k; s^2 always fits the
     // window.
