@@ -146,16 +146,12 @@ void forward(Word* x, std::size_t n, const Word* roots, const Montgomery& field)
     for (int quarter = 0; quarter < 4; ++quarter) forward(x + quarter * (n / 4), n / 4, roots, field);
 }
 
-// Inverse transform, decimation in time, with the inverse roots
-// w_2h^-j = -w_2h^(h-j): bit-reversed order in, natural order out, without
-// the factor 1/n. Values stay below 2p.
+// Inverse transform, decimation in time: bit-reversed order in, natural
+// order out, without the factor 1/n. Values stay below 2p. It takes the
+// inverse roots, inverseRoots[h + j] = w_2h^-j (invertRoots makes them).
 class InverseButterfly {
 public:
-    InverseButterfly(const Montgomery& field, const Word* roots)
-        : field_(field), roots_(roots), p_(field.prime()) {}
-    Word root(std::size_t h, std::size_t j) const {
-        return j == 0 ? field_.one() : p_ - roots_[2 * h - j];
-    }
+    explicit InverseButterfly(const Montgomery& field) : field_(field), p_(field.prime()) {}
     void operator()(Word& lo, Word& hi, Word w) const {
         const Word t = field_.reduce(hi, w);
         const Word u = lo;
@@ -165,37 +161,46 @@ public:
 
 private:
     const Montgomery& field_;
-    const Word* roots_;
     Word p_;
 };
 
 void inverseLevel(Word* x, std::size_t n, std::size_t h, const Word* roots,
                   const Montgomery& field) {
-    const InverseButterfly butterfly(field, roots);
+    const InverseButterfly butterfly(field);
     for (std::size_t start = 0; start < n; start += 2 * h) {
         Word* lo = x + start;
-        for (std::size_t j = 0; j < h; ++j) butterfly(lo[j], lo[j + h], butterfly.root(h, j));
+        for (std::size_t j = 0; j < h; ++j) butterfly(lo[j], lo[j + h], roots[h + j]);
     }
 }
 
 // The levels h and 2h in one pass.
 void inverseTwoLevels(Word* x, std::size_t n, std::size_t h, const Word* roots,
                       const Montgomery& field) {
-    const InverseButterfly butterfly(field, roots);
+    const InverseButterfly butterfly(field);
     for (std::size_t start = 0; start < n; start += 4 * h) {
         Word* y = x + start;
         for (std::size_t j = 0; j < h; ++j) {
             Word a0 = y[j], a1 = y[j + h], a2 = y[j + 2 * h], a3 = y[j + 3 * h];
-            const Word w = butterfly.root(h, j);
-            butterfly(a0, a1, w);
-            butterfly(a2, a3, w);
-            butterfly(a0, a2, butterfly.root(2 * h, j));
-            butterfly(a1, a3, butterfly.root(2 * h, j + h));
+            butterfly(a0, a1, roots[h + j]);
+            butterfly(a2, a3, roots[h + j]);
+            butterfly(a0, a2, roots[2 * h + j]);
+            butterfly(a1, a3, roots[2 * h + j + h]);
             y[j] = a0;
             y[j + h] = a1;
             y[j + 2 * h] = a2;
             y[j + 3 * h] = a3;
         }
+    }
+}
+
+// Turns the roots of fillRoots into their inverses, in place:
+// w_2h^-j = -w_2h^(h-j), so each level's roots past the first are reversed
+// and negated.
+void invertRoots(Word* roots, std::size_t n, const Montgomery& field) {
+    for (std::size_t h = 1; h < n; h *= 2) {
+        Word* level = roots + h;
+        std::reverse(level + 1, level + h);
+        for (std::size_t j = 1; j < h; ++j) level[j] = field.prime() - level[j];
     }
 }
 
@@ -301,8 +306,8 @@ private:
     std::size_t size_;
 };
 
-// The coefficients from their residues (each below its prime, in the order
-// of kFields), by Garner's method: x = v1 + v2 p1 + v3 p1 p2 < 2^186.
+// The coefficients from their residues (each below twice its prime, in the
+// order of kFields), by Garner's method: x = v1 + v2 p1 + v3 p1 p2 < 2^186.
 class Recombination {
 public:
     Recombination() : f2_(kFields[1].prime), f3_(kFields[2].prime) {
@@ -315,7 +320,9 @@ public:
 
     void operator()(Word r1, Word r2, Word r3, Word x[3]) const {
         const Word p1 = kFields[0].prime, p2 = kFields[1].prime, p3 = kFields[2].prime;
-        const Word v1 = r1;
+        r2 = subtractIfAbove(r2, p2);
+        r3 = subtractIfAbove(r3, p3);
+        const Word v1 = subtractIfAbove(r1, p1);
         const Word v2 = f2_.reduce(f2_.sub(r2, subtractIfAbove(v1, p2)), inverseP1_);
         const Word v2p1 = f3_.reduce(v2, p1ModP3_);
         const Word v3 = f3_.reduce(f3_.sub(f3_.sub(r3, subtractIfAbove(v1, p3)), v2p1), inverseP12_);
@@ -413,19 +420,19 @@ void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std
         Word* x = residues[k];
         load(x, n, a, na, layout.bits, layout.countA, field);
         forward(x, n, roots, field);
-        if (square) {
-            for (std::size_t i = 0; i < n; ++i) x[i] = field.reduce(x[i], x[i]);
-        } else {
+        // The pointwise products come out divided by 2^64 (Montgomery) and
+        // the inverse transform will multiply them by n: reducing them once
+        // more by 2^128/n (the Montgomery form of 2^64/n) puts both right.
+        const Word correction = field.toForm(field.inverse(field.toForm(n)));
+        const Word* y = x;
+        if (!square) {
             load(other, n, b, nb, layout.bits, layout.countB, field);
             forward(other, n, roots, field);
-            for (std::size_t i = 0; i < n; ++i) x[i] = field.reduce(x[i], other[i]);
+            y = other;
         }
+        for (std::size_t i = 0; i < n; ++i) x[i] = field.reduce(field.reduce(x[i], y[i]), correction);
+        invertRoots(roots, n, field);
         inverse(x, n, roots, field);
-        // The pointwise products came out divided by 2^64 (Montgomery) and
-        // the inverse transform multiplied them by n: reducing by 2^128/n
-        // (the Montgomery form of 2^64/n) puts both right.
-        const Word correction = field.toForm(field.inverse(field.toForm(n)));
-        for (std::size_t i = 0; i < n; ++i) x[i] = field.reduce(x[i], correction);
     }
     const Word* finished[3] = {residues[0], residues[1], residues[2]};
     recombine(r, productWords, finished, layout.countA + layout.countB - 1, layout.bits);
