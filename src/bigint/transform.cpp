@@ -265,8 +265,12 @@ Layout chooseLayout(std::size_t na, std::size_t nb) {
     }
 }
 
+// When the coefficients fill at most the lower half of the transform, its
+// first level has nothing to add, and the upper half is written, not read.
+bool upperHalfEmpty(std::size_t n, std::size_t count) { return n > 2 && count <= n / 2; }
+
 // x[0..n) = the `count` coefficients of a[0..na), `bits` bits each, reduced
-// below 2p, then zeros.
+// below 2p, then zeros (up to n/2 only when the upper half is empty).
 void load(Word* x, std::size_t n, const Word* a, std::size_t na, unsigned bits, std::size_t count,
           const Montgomery& field) {
     const Word p = field.prime();
@@ -290,7 +294,22 @@ void load(Word* x, std::size_t n, const Word* a, std::size_t na, unsigned bits, 
             x[i] = lowReduced + field.timesTwoTo64(high);
         }
     }
-    std::fill(x + count, x + n, Word{0});
+    std::fill(x + count, x + (upperHalfEmpty(n, count) ? n / 2 : n), Word{0});
+}
+
+// The forward transform of x[0..n) as load left it, with `count`
+// coefficients. With the upper half empty, the first level's upper outputs
+// are the lower inputs times the roots, and its lower outputs the inputs.
+void transformLoaded(Word* x, std::size_t n, std::size_t count, const Word* roots,
+                     const Montgomery& field) {
+    if (!upperHalfEmpty(n, count)) {
+        forward(x, n, roots, field);
+        return;
+    }
+    const std::size_t h = n / 2;
+    for (std::size_t j = 0; j < h; ++j) x[j + h] = field.reduce(x[j], roots[h + j]);
+    forward(x, h, roots, field);
+    forward(x + h, h, roots, field);
 }
 
 class Memory {
@@ -419,7 +438,7 @@ void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std
         fillRoots(roots, n, kFields[k], field);
         Word* x = residues[k];
         load(x, n, a, na, layout.bits, layout.countA, field);
-        forward(x, n, roots, field);
+        transformLoaded(x, n, layout.countA, roots, field);
         // The pointwise products come out divided by 2^64 (Montgomery) and
         // the inverse transform will multiply them by n: reducing them once
         // more by 2^128/n (the Montgomery form of 2^64/n) puts both right.
@@ -427,7 +446,7 @@ void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std
         const Word* y = x;
         if (!square) {
             load(other, n, b, nb, layout.bits, layout.countB, field);
-            forward(other, n, roots, field);
+            transformLoaded(other, n, layout.countB, roots, field);
             y = other;
         }
         for (std::size_t i = 0; i < n; ++i) x[i] = field.reduce(field.reduce(x[i], y[i]), correction);
