@@ -43,7 +43,7 @@ const std::vector<std::size_t> kProductSizes{4, 10, 32, 100, 1000, 10000, 100000
 const std::vector<std::size_t> kUnbalancedSizes{1000, 10000, 100000, 1000000};
 const std::vector<std::size_t> kDivisionSizes{4, 10, 32, 100, 1000, 10000, 100000, 1000000};
 const std::vector<std::size_t> kGcdSizes{4, 10, 32, 100, 1000, 10000};
-// From this size on a case runs fewer, longer repetitions.
+// From this size on a kernel whose call takes seconds runs one call only.
 constexpr std::size_t kHugeSize = 100000;
 const std::vector<std::size_t> kDigitCounts{100, 10000, 100000};
 
@@ -86,19 +86,14 @@ struct GmpInt {
 
 std::string sizeName(std::size_t n) { return std::to_string(n); }
 
-// Huge sizes get `hugeRepetitions` repetitions (one run of one call each
-// when `singleCall`, for kernels whose call takes seconds there).
+// At huge sizes a `singleCall` case (a kernel whose call takes seconds
+// there) runs one call only.
 void registerPair(const std::string& kernel, std::size_t size,
                   std::function<void(benchmark::State&)> kestoCase,
                   std::function<void(benchmark::State&)> gmpCase, bool singleCall = false) {
     for (auto* bench : {benchmark::RegisterBenchmark((kernel + "/kesto/" + sizeName(size)).c_str(), kestoCase),
                         benchmark::RegisterBenchmark((kernel + "/gmp/" + sizeName(size)).c_str(), gmpCase)}) {
-        if (size < kHugeSize) continue;
-        if (singleCall) {
-            bench->Iterations(1)->Repetitions(1);
-        } else {
-            bench->Repetitions(3);
-        }
+        if (singleCall && size >= kHugeSize) bench->Iterations(1)->Repetitions(1);
     }
 }
 
