@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bigint/bigint_int.h"
+#include "bigint/divide.h"
 #include "bigint/gcd.h"
 #include "bigint/lowlevel.h"
 #include "bigint/multiply.h"
@@ -37,7 +38,13 @@ static_assert(sizeof(mp_limb_t) % sizeof(Limb) == 0, "a GMP limb holds whole 32-
 constexpr std::size_t kLimbsPerGmpLimb = sizeof(mp_limb_t) / sizeof(Limb);
 
 // Sizes in 32-bit limbs; all even, so that they are whole GMP limbs too.
-const std::vector<std::size_t> kProductSizes{4, 10, 32, 100, 1000, 10000};
+const std::vector<std::size_t> kProductSizes{4, 10, 32, 100, 1000, 10000, 100000, 1000000};
+// The longer operand of the unbalanced products (1 x n, 10 x n, n/3 x n).
+const std::vector<std::size_t> kUnbalancedSizes{1000, 10000, 100000, 1000000};
+const std::vector<std::size_t> kDivisionSizes{4, 10, 32, 100, 1000, 10000, 100000, 1000000};
+const std::vector<std::size_t> kGcdSizes{4, 10, 32, 100, 1000, 10000};
+// From this size on a kernel whose call takes seconds runs one call only.
+constexpr std::size_t kHugeSize = 100000;
 const std::vector<std::size_t> kDigitCounts{100, 10000, 100000};
 
 // One number in both representations. The top 32-bit limb has its high bit
@@ -79,11 +86,15 @@ struct GmpInt {
 
 std::string sizeName(std::size_t n) { return std::to_string(n); }
 
+// At huge sizes a `singleCall` case (a kernel whose call takes seconds
+// there) runs one call only.
 void registerPair(const std::string& kernel, std::size_t size,
                   std::function<void(benchmark::State&)> kestoCase,
-                  std::function<void(benchmark::State&)> gmpCase) {
-    benchmark::RegisterBenchmark((kernel + "/kesto/" + sizeName(size)).c_str(), kestoCase);
-    benchmark::RegisterBenchmark((kernel + "/gmp/" + sizeName(size)).c_str(), gmpCase);
+                  std::function<void(benchmark::State&)> gmpCase, bool singleCall = false) {
+    for (auto* bench : {benchmark::RegisterBenchmark((kernel + "/kesto/" + sizeName(size)).c_str(), kestoCase),
+                        benchmark::RegisterBenchmark((kernel + "/gmp/" + sizeName(size)).c_str(), gmpCase)}) {
+        if (singleCall && size >= kHugeSize) bench->Iterations(1)->Repetitions(1);
+    }
 }
 
 void registerProducts(std::mt19937_64& rng) {
@@ -130,9 +141,42 @@ void registerProducts(std::mt19937_64& rng) {
     }
 }
 
+// m limbs times n limbs against mpn_mul, for the shapes 1 x n, 10 x n and
+// n/3 x n (the size column is n).
+void registerUnbalancedProducts(std::mt19937_64& rng) {
+    const std::pair<const char*, std::size_t> shapes[] = {{"mul-1xn", 0}, {"mul-10xn", 10}, {"mul-third", 3}};
+    for (std::size_t n : kUnbalancedSizes) {
+        for (auto [name, parameter] : shapes) {
+            // Two limbs at least, so that GMP gets a whole limb.
+            const std::size_t m = parameter == 0 ? 2 : parameter == 10 ? 10 : (n / 3) & ~std::size_t{1};
+            auto a = std::make_shared<Operand>(randomOperand(n, rng));
+            auto b = std::make_shared<Operand>(randomOperand(m, rng));
+            registerPair(
+                name, n,
+                [a, b, n, m](benchmark::State& state) {
+                    std::vector<Limb> result(n + m);
+                    for (auto _ : state) {
+                        kesto::bigint::multiplyLimbs(result.data(), n + m, a->limbs.data(), n, b->limbs.data(), m);
+                        benchmark::DoNotOptimize(result.data());
+                        benchmark::ClobberMemory();
+                    }
+                },
+                [a, b](benchmark::State& state) {
+                    std::vector<mp_limb_t> result(a->gmp.size() + b->gmp.size());
+                    for (auto _ : state) {
+                        mpn_mul(result.data(), a->gmp.data(), static_cast<mp_size_t>(a->gmp.size()), b->gmp.data(),
+                                static_cast<mp_size_t>(b->gmp.size()));
+                        benchmark::DoNotOptimize(result.data());
+                        benchmark::ClobberMemory();
+                    }
+                });
+        }
+    }
+}
+
 // 2n limbs by n limbs: a quotient of n+1 limbs and a remainder of n.
 void registerDivisions(std::mt19937_64& rng) {
-    for (std::size_t n : kProductSizes) {
+    for (std::size_t n : kDivisionSizes) {
         auto dividend = std::make_shared<Operand>(randomOperand(2 * n, rng));
         auto divisor = std::make_shared<Operand>(randomOperand(n, rng));
         const std::size_t g = n / kLimbsPerGmpLimb;
@@ -141,8 +185,8 @@ void registerDivisions(std::mt19937_64& rng) {
             [dividend, divisor, n](benchmark::State& state) {
                 std::vector<Limb> quotient(n + 1), remainder(n);
                 for (auto _ : state) {
-                    kesto::bigint::longDivide(quotient.data(), n + 1, remainder.data(), n, dividend->limbs.data(),
-                                              2 * n, divisor->limbs.data(), n);
+                    kesto::bigint::divideLimbs(quotient.data(), remainder.data(), dividend->limbs.data(), 2 * n,
+                                               divisor->limbs.data(), n);
                     benchmark::DoNotOptimize(quotient.data());
                     benchmark::DoNotOptimize(remainder.data());
                     benchmark::ClobberMemory();
@@ -157,7 +201,8 @@ void registerDivisions(std::mt19937_64& rng) {
                     benchmark::DoNotOptimize(remainder.data());
                     benchmark::ClobberMemory();
                 }
-            });
+            },
+            true);
     }
 }
 
@@ -200,7 +245,7 @@ void registerRadix(std::mt19937_64& rng) {
 }
 
 void registerGcds(std::mt19937_64& rng) {
-    for (std::size_t n : kProductSizes) {
+    for (std::size_t n : kGcdSizes) {
         auto a = std::make_shared<Operand>(randomOperand(n, rng));
         auto b = std::make_shared<Operand>(randomOperand(n, rng));
         std::vector<Limb> small{static_cast<Limb>(rng()) | 1u};
@@ -276,11 +321,14 @@ std::string formatSeconds(double s) {
     return text;
 }
 
-// The issue's targets: products, squares and divisions up to 100 limbs
-// within 4 times GMP's time.
-const char* targetFor(const std::string& kernel, std::size_t size) {
-    if ((kernel == "mul" || kernel == "sqr" || kernel == "div") && size <= 100) return "≤ 4";
-    return "";
+// The targets, as the largest ratio kesto/GMP (0: none): products and squares
+// within 2.5 times GMP's time up to 100 limbs and 3 times above, unbalanced
+// products within 3, divisions up to 100 limbs within 4.
+double targetFor(const std::string& kernel, std::size_t size) {
+    if (kernel == "mul" || kernel == "sqr") return size <= 100 ? 2.5 : 3.0;
+    if (kernel.rfind("mul-", 0) == 0) return 3.0;
+    if (kernel == "div" && size <= 100) return 4.0;
+    return 0.0;
 }
 
 void printRatioTable(const std::map<std::string, double>& seconds) {
@@ -290,7 +338,7 @@ void printRatioTable(const std::map<std::string, double>& seconds) {
         double kesto;
         double gmp;
     };
-    const std::vector<std::string> order{"mul", "sqr", "div", "text-to-limbs", "limbs-to-text", "gcd", "gcd-1-limb"};
+    const std::vector<std::string> order{"mul", "sqr", "mul-1xn", "mul-10xn", "mul-third", "div", "text-to-limbs", "limbs-to-text", "gcd", "gcd-1-limb"};
     std::vector<Row> rows;
     for (const auto& [name, kestoSeconds] : seconds) {
         const auto first = name.find('/');
@@ -313,10 +361,14 @@ void printRatioTable(const std::map<std::string, double>& seconds) {
     std::printf("|---|---:|---:|---:|---:|---|\n");
     for (const Row& row : rows) {
         const bool digits = row.kernel.find("text") != std::string::npos;
-        const char* target = targetFor(row.kernel, row.size);
+        const double target = targetFor(row.kernel, row.size);
         const double ratio = row.kesto / row.gmp;
-        std::string verdict = target;
-        if (*target != '\0') verdict += ratio <= 4.0 ? " met" : " **missed**";
+        std::string verdict;
+        if (target > 0) {
+            char text[32];
+            std::snprintf(text, sizeof text, "≤ %g", target);
+            verdict = std::string(text) + (ratio <= target ? " met" : " **missed**");
+        }
         std::printf("| %s | %zu %s | %s | %s | %.2f | %s |\n", row.kernel.c_str(), row.size, digits ? "digits" : "limbs",
                     formatSeconds(row.kesto).c_str(), formatSeconds(row.gmp).c_str(), ratio, verdict.c_str());
     }
@@ -341,6 +393,7 @@ int main(int argc, char** argv) {
 
     std::mt19937_64 rng(20240611);
     registerProducts(rng);
+    registerUnbalancedProducts(rng);
     registerDivisions(rng);
     registerRadix(rng);
     registerGcds(rng);

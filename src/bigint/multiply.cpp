@@ -1,6 +1,7 @@
 #include "bigint/multiply.h"
 
 #include "base/checks.h"
+#include "bigint/multiply_words.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -206,23 +207,55 @@ void checkProduct(const Limb* result, const Limb* a, std::size_t la, const Limb*
     schoolbookMultiply(reference.data(), a, la, b, lb);
     KESTO_ASSERT(equalLimbs(result, reference.data(), la + lb));
 }
+
+// a mod p for a prime p below 2^32, from the top limb down.
+DoubleLimb residue(const Limb* a, std::size_t n, DoubleLimb p) {
+    DoubleLimb r = 0;
+    for (std::size_t i = n; i > 0; --i) r = ((r << 32) | a[i - 1]) % p;
+    return r;
+}
+
+// Products up to this many limbs are recomputed in full; larger ones are
+// checked modulo two primes, which costs a pass over the limbs.
+constexpr std::size_t kFullCheckLimbs = 128;
+
+void checkAnyProduct(const Limb* result, const Limb* a, std::size_t la, const Limb* b,
+                     std::size_t lb) {
+    if (la + lb <= kFullCheckLimbs) {
+        checkProduct(result, a, la, b, lb);
+        return;
+    }
+    for (DoubleLimb p : {DoubleLimb{4294967291u}, DoubleLimb{4294967279u}}) {
+        KESTO_ASSERT(residue(a, la, p) * residue(b, lb, p) % p == residue(result, la + lb, p));
+    }
+}
 #endif
 
-// a*b for la >= 2*lb, lb >= 5: a is cut into pieces of lb limbs, each
-// multiplied by b and added in at its offset. This keeps the work at about
-// (la/lb) balanced products with one scratch block, where splitting a ever
-// again by lb would nest la/lb levels deep.
-void multiplyUnbalanced(Limb* result, const Limb* a, std::size_t la, const Limb* b,
-                        std::size_t lb) {
-    ScratchLimbs block(2 * lb);
-    Limb* piece = block.data();
-    for (std::size_t offset = 0; offset < la; offset += lb) {
-        const std::size_t length = std::min(lb, la - offset);
-        clearLimbs(piece, length + lb);
-        multiplyInto(piece, a + offset, length, b, lb);
-        // Below offset+lb the result holds the earlier pieces; above, zeros.
-        addInto(result + offset, length + lb, piece, length + lb);
+}  // namespace
+
+namespace {
+
+// Overwrites result[0..w) with a*b and returns w, the sum of the significant
+// lengths (0 when an operand is zero); the limbs above are not touched.
+std::size_t writeProduct(Limb* result, const Limb* a, std::size_t la, const Limb* b,
+                         std::size_t lb) {
+    la = significantLimbs(a, la);
+    lb = significantLimbs(b, lb);
+    // Squares are recognised by content, so equal copies take the cheaper path.
+    if (la == lb && (a == b || sameLimbs(a, b, la))) {
+        squareInto(result, a, la);
+        return 2 * la;
     }
+    if (la < lb) {
+        std::swap(a, b);
+        std::swap(la, lb);
+    }
+    if (lb == 0) return 0;
+    multiplyByWords(result, a, la, b, lb);
+#if KESTO_CHECKS_ENABLED
+    checkAnyProduct(result, a, la, b, lb);
+#endif
+    return la + lb;
 }
 
 }  // namespace
@@ -230,30 +263,12 @@ void multiplyUnbalanced(Limb* result, const Limb* a, std::size_t la, const Limb*
 void multiplyLimbs(Limb* result, std::size_t lr, const Limb* a, std::size_t la, const Limb* b,
                    std::size_t lb) {
     KESTO_ASSERT(lr >= la + lb);
-    clearLimbs(result, lr);
-    multiplyInto(result, a, la, b, lb);
+    const std::size_t written = writeProduct(result, a, la, b, lb);
+    clearLimbs(result + written, lr - written);
 }
 
 void multiplyInto(Limb* result, const Limb* a, std::size_t la, const Limb* b, std::size_t lb) {
-    la = significantLimbs(a, la);
-    lb = significantLimbs(b, lb);
-    // Squares are recognised by content, so equal copies take the cheaper path.
-    if (la == lb && (a == b || sameLimbs(a, b, la))) {
-        squareInto(result, a, la);
-        return;
-    }
-    if (la < lb) {
-        std::swap(a, b);
-        std::swap(la, lb);
-    }
-    if (lb == 0) return;  // result is already zero
-    if (la + lb < kKaratsubaThreshold || 2 * lb < kKaratsubaThreshold) {
-        schoolbookMultiply(result, a, la, b, lb);
-    } else if (la >= 2 * lb) {
-        multiplyUnbalanced(result, a, la, b, lb);
-    } else {
-        karatsubaMultiply(result, a, la, b, lb);
-    }
+    writeProduct(result, a, la, b, lb);
 }
 
 void schoolbookMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* b,
@@ -280,7 +295,7 @@ void schoolbookMultiply(Limb* result, const Limb* a, std::size_t la, const Limb*
 
 void karatsubaMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* b,
                        std::size_t lb) {
-    KESTO_ASSERT(la >= lb && lb >= 1 && la + lb >= kKaratsubaThreshold);
+    KESTO_ASSERT(la >= lb && lb >= 1 && la >= 2);
     const std::size_t total = la + lb;
     // When b is shorter than half of a, b has no high part (k = lb).
     const std::size_t k = std::min(la / 2, lb);
@@ -323,11 +338,11 @@ void karatsubaMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* 
 
 void squareInto(Limb* result, const Limb* a, std::size_t n) {
     n = significantLimbs(a, n);
-    if (2 * n < kKaratsubaThreshold) {
-        schoolbookSquare(result, a, n);
-    } else {
-        karatsubaSquare(result, a, n);
-    }
+    if (n == 0) return;
+    squareByWords(result, a, n);
+#if KESTO_CHECKS_ENABLED
+    checkAnyProduct(result, a, n, a, n);
+#endif
 }
 
 void schoolbookSquare(Limb* result, const Limb* a, std::size_t n) {
@@ -387,7 +402,7 @@ void schoolbookSquare(Limb* result, const Limb* a, std::size_t n) {
 }
 
 void karatsubaSquare(Limb* result, const Limb* a, std::size_t n) {
-    KESTO_ASSERT(2 * n >= kKaratsubaThreshold);
+    KESTO_ASSERT(n >= 2);
     const std::size_t k = n / 2;
     const std::size_t high = n - k;
     const std::size_t ls = high + 1;
@@ -403,8 +418,8 @@ void karatsubaSquare(Limb* result, const Limb* a, std::size_t n) {
     sumOfParts(s, a + k, high, a, k);
     squareInto(s2, s, significantLimbs(s, ls));
 
-    std::memcpy(result, z0, 2 * k * sizeof(Limb));
-    std::memcpy(result + 2 * k, z2, 2 * high * sizeof(Limb));
+    copyLimbs(result, z0, 2 * k);
+    copyLimbs(result + 2 * k, z2, 2 * high);
 
     // The middle term s^2 - z0 - z2 goes in at limb k; s^2 always fits the
     // window.

@@ -1,14 +1,14 @@
-// Exact products of non-negative limb sequences, by the schoolbook method or
-// by Karatsuba's split, with squares (detected by content) taken apart.
+// Exact products of non-negative limb sequences, with squares (detected by
+// content) taken apart. multiplyInto and squareInto choose the method by size
+// (thresholds.h): rows of 64-bit words, Karatsuba, Toom-3, or a
+// number-theoretic transform (multiply_words.h, transform.h). The limb-wise
+// schoolbook and Karatsuba routines below stay as the small references that
+// the checked build compares against.
 #pragma once
 
 #include "bigint/lowlevel.h"
 
 namespace kesto::bigint {
-
-// Below this sum of significant lengths (la+lb, or 2n for a square) the
-// schoolbook routines are used.
-inline constexpr std::size_t kKaratsubaThreshold = 10;
 
 // result (lr >= la+lb limbs) = a*b; limbs above the product come out 0.
 void multiplyLimbs(Limb* result, std::size_t lr, const Limb* a, std::size_t la, const Limb* b,

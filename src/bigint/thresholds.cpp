@@ -7,8 +7,13 @@ Thresholds thresholds;
 Thresholds lowestThresholds() {
     Thresholds low;
     // Products and squares.
-    low.karatsubaMultiply = 10;
-    low.karatsubaSquare = 10;
+    // Karatsuba needs two words, Toom-3 three; the transform takes any size.
+    low.karatsubaMultiply = 4;
+    low.karatsubaSquare = 4;
+    low.toom3Multiply = 6;
+    low.toom3Square = 6;
+    low.transformMultiply = 16;
+    low.transformSquare = 16;
 
     // Division.
     low.divideAndConquer = 8;

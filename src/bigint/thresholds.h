@@ -15,8 +15,18 @@ namespace kesto::bigint {
 
 struct Thresholds {
     // Products and squares.
-    std::size_t karatsubaMultiply = 10;  // la+lb below this: schoolbook
-    std::size_t karatsubaSquare = 10;    // 2n below this: schoolbook
+    // Measured 2026-12-14 on the shared 2-core build machine (busy), with
+    // interleaved runs of one method against the next (kesto_tune multiply
+    // was too noisy there to take its figures as they came).
+    // Each is compared with the shorter operand's length in limbs (a
+    // square's operand for the square ones); below it the previous method
+    // runs. The transform also needs both operands to fit its length.
+    std::size_t karatsubaMultiply = 48;
+    std::size_t karatsubaSquare = 80;
+    std::size_t toom3Multiply = 400;
+    std::size_t toom3Square = 300;
+    std::size_t transformMultiply = 7000;
+    std::size_t transformSquare = 6000;
 
     // Division.
     // 2026-12-13, 2 shared cores, kesto_tune divide, on the Karatsuba products.

@@ -1,0 +1,646 @@
+#include "bigint/multiply_words.h"
+
+#include "base/checks.h"
+#include "base/wipe.h"
+#include "bigint/thresholds.h"
+#include "bigint/transform.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace kesto::bigint {
+namespace words {
+
+namespace {
+
+// The thresholds count limbs; the methods here count words.
+std::size_t inLimbs(std::size_t words) { return 2 * words; }
+
+
+// r[0..n) = x*y, returns the high word.
+Word mulRow(Word* r, const Word* x, std::size_t n, Word y) {
+    Word carry = 0;
+    for (std::size_t i = 0; i < n; ++i) carry = mulAdd(x[i], y, carry, 0, r[i]);
+    return carry;
+}
+
+// r[0..n) += x*y, returns the carry word.
+Word addMulRow(Word* r, const Word* x, std::size_t n, Word y) {
+    Word carry = 0;
+    for (std::size_t i = 0; i < n; ++i) carry = mulAdd(x[i], y, r[i], carry, r[i]);
+    return carry;
+}
+
+// r[0..n) += x*(y0 + y1*2^64); r[n] and r[n+1] are written (not added to).
+// Two rows per pass halve the loads and stores of r. Kept out of line, so
+// that the caller's loop does not crowd its registers.
+[[gnu::noinline]] void addMulTwoRows(Word* r, const Word* x, std::size_t n, Word y0, Word y1) {
+    Word carry0 = 0, carry1 = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Word low;
+        const Word high = mulAdd(x[i], y0, r[i], carry0, low);
+        r[i] = low;
+        carry1 = mulAdd(x[i], y1, high, carry1, carry0);
+    }
+    r[n] = carry0;
+    r[n + 1] = carry1;
+}
+
+// r[0..n) += x[0..n); returns the carry.
+Word addInPlace(Word* r, const Word* x, std::size_t n) { return addWords(r, r, x, n); }
+
+// r[0..n) += carry, returns what leaves the top.
+Word propagateCarry(Word* r, std::size_t n, Word carry) {
+    for (std::size_t i = 0; carry != 0 && i < n; ++i) {
+        r[i] += carry;
+        carry = r[i] < carry ? 1 : 0;
+    }
+    return carry;
+}
+
+// r[0..n) -= borrow, returns what leaves the top.
+Word propagateBorrow(Word* r, std::size_t n, Word borrow) {
+    for (std::size_t i = 0; borrow != 0 && i < n; ++i) {
+        const Word old = r[i];
+        r[i] = old - borrow;
+        borrow = old < borrow ? 1 : 0;
+    }
+    return borrow;
+}
+
+// r[0..m) += x[0..n) for m >= n; the carry out of the top is dropped (the
+// callers know the sum fits).
+void addAt(Word* r, std::size_t m, const Word* x, std::size_t n) {
+    n = std::min(n, m);
+    propagateCarry(r + n, m - n, addInPlace(r, x, n));
+}
+
+// r[0..m) += value for a small signed value, modulo 2^(64m).
+void addSigned(Word* r, std::size_t m, std::int64_t value) {
+    if (value >= 0) {
+        propagateCarry(r, m, static_cast<Word>(value));
+    } else {
+        propagateBorrow(r, m, static_cast<Word>(-value));
+    }
+}
+
+// r[0..n] = x[0..n) + y[0..m) for n >= m, the carry in r[n].
+void sumOf(Word* r, const Word* x, std::size_t n, const Word* y, std::size_t m) {
+    Word carry = addWords(r, x, y, m);
+    for (std::size_t i = m; i < n; ++i) {
+        r[i] = x[i] + carry;
+        carry = r[i] < carry ? 1 : 0;
+    }
+    r[n] = carry;
+}
+
+// r[0..n) = |x[0..n) - y[0..m)| for n >= m; true when x < y.
+bool absoluteDifference(Word* r, const Word* x, std::size_t n, const Word* y, std::size_t m) {
+    bool xAbove = false, yAbove = false;
+    for (std::size_t i = n; i > m; --i) {
+        if (x[i - 1] != 0) {
+            xAbove = true;
+            break;
+        }
+    }
+    if (!xAbove) {
+        for (std::size_t i = m; i > 0; --i) {
+            if (x[i - 1] != y[i - 1]) {
+                yAbove = y[i - 1] > x[i - 1];
+                break;
+            }
+        }
+    }
+    if (yAbove) {
+        subWords(r, y, x, m);
+        for (std::size_t i = m; i < n; ++i) r[i] = 0;  // x[m..n) are zero here
+        return true;
+    }
+    Word borrow = subWords(r, x, y, m);
+    for (std::size_t i = m; i < n; ++i) {
+        r[i] = x[i] - borrow;
+        borrow = x[i] < borrow ? 1 : 0;
+    }
+    return false;
+}
+
+// x[0..n) /= 3 where 3 divides x: multiplication by the inverse of 3 modulo
+// 2^64, with the borrow carried word to word.
+void divideExactlyBy3(Word* x, std::size_t n) {
+    constexpr Word kInverse = 0xAAAAAAAAAAAAAAABu;  // 3 * kInverse = 1 mod 2^64
+    Word carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Word s = x[i];
+        const Word t = s - carry;
+        carry = s < carry ? 1 : 0;
+        const Word q = t * kInverse;
+        x[i] = q;
+        Word low;
+        carry += mulHigh(q, 3, low);
+    }
+}
+
+// x[0..n) >>= 1.
+void halve(Word* x, std::size_t n) {
+    for (std::size_t i = 0; i + 1 < n; ++i) x[i] = (x[i] >> 1) | (x[i + 1] << 63);
+    if (n > 0) x[n - 1] >>= 1;
+}
+
+// r[0..n) = x[0..n) * 2 + y[0..n); returns what leaves the top (0 to 2).
+// r may be x.
+Word doubleAndAdd(Word* r, const Word* x, const Word* y, std::size_t n) {
+    Word shifted = 0, carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Word doubled = (x[i] << 1) | shifted;
+        shifted = x[i] >> 63;
+        Word sum = doubled + carry;
+        carry = sum < carry ? 1 : 0;
+        sum += y[i];
+        carry += sum < y[i] ? 1 : 0;
+        r[i] = sum;
+    }
+    return shifted + carry;
+}
+
+// x[0..k] = a0 + 2 a1 + 4 a2, the value of a = a0 + a1 B^k + a2 B^2k at 2
+// (a2 has `high` words); `padded` is k+1 words of room.
+void valueAtTwo(Word* x, const Word* a, std::size_t k, std::size_t high, Word* padded) {
+    std::memcpy(padded, a + 2 * k, high * sizeof(Word));
+    std::fill(padded + high, padded + k, Word{0});
+    x[k] = doubleAndAdd(x, padded, a + k, k);    // 2 a2 + a1
+    const Word top = doubleAndAdd(x, x, a, k);   // 2 (2 a2 + a1) + a0
+    x[k] = 2 * x[k] + top;
+}
+
+enum class Method { basecase, karatsuba, toom3, pieces, transform };
+
+Method productMethod(std::size_t na, std::size_t nb) {
+    const Thresholds& t = thresholds;
+    if (inLimbs(nb) < t.karatsubaMultiply || nb < 2) return Method::basecase;
+    if (inLimbs(nb) >= t.transformMultiply && transformFits(na + nb)) return Method::transform;
+    const std::size_t third = (na + 2) / 3;
+    if (inLimbs(nb) >= t.toom3Multiply && nb > 2 * third) return Method::toom3;
+    if (nb > (na + 1) / 2) return Method::karatsuba;
+    return Method::pieces;
+}
+
+Method squareMethod(std::size_t n) {
+    const Thresholds& t = thresholds;
+    if (inLimbs(n) < t.karatsubaSquare || n < 2) return Method::basecase;
+    if (inLimbs(n) >= t.transformSquare && transformFits(2 * n)) return Method::transform;
+    if (inLimbs(n) >= t.toom3Square && n > 2 * ((n + 2) / 3)) return Method::toom3;
+    return Method::karatsuba;
+}
+
+// Karatsuba's split with the difference form: the middle term is
+// z0 + z2 - (a0-a1)(b0-b1), so no sum needs an extra word. Needs
+// na >= nb > k = ceil(na/2).
+void karatsuba(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+               Word* scratch) {
+    const std::size_t k = (na + 1) / 2, highA = na - k, highB = nb - k;
+    KESTO_ASSERT(nb > k && highA >= highB);
+    Word* t = scratch;
+    Word* rest = scratch + 2 * k;
+    // The differences borrow r's low half until z0 goes there.
+    const bool negativeA = absoluteDifference(r, a, k, a + k, highA);
+    const bool negativeB = absoluteDifference(r + k, b, k, b + k, highB);
+    multiplyWords(t, r, k, r + k, k, rest);
+    multiplyWords(r, a, k, b, k, rest);
+    multiplyWords(r + 2 * k, a + k, highA, b + k, highB, rest);
+
+    // t = z0 + z2 -+ t, with what leaves its 2k words kept in `top`.
+    std::int64_t top;
+    if (negativeA == negativeB) {
+        top = -static_cast<std::int64_t>(subWords(t, r, t, 2 * k));
+    } else {
+        top = static_cast<std::int64_t>(addInPlace(t, r, 2 * k));
+    }
+    const std::size_t highLength = highA + highB;
+    top += static_cast<std::int64_t>(
+        propagateCarry(t + highLength, 2 * k - highLength, addInPlace(t, r + 2 * k, highLength)));
+    const std::size_t total = na + nb;
+    top += static_cast<std::int64_t>(addInPlace(r + k, t, 2 * k));
+    addSigned(r + 3 * k, total - 3 * k, top);
+}
+
+void karatsubaSquare(Word* r, const Word* a, std::size_t n, Word* scratch) {
+    const std::size_t k = (n + 1) / 2, high = n - k;
+    Word* t = scratch;
+    Word* rest = scratch + 2 * k;
+    absoluteDifference(r, a, k, a + k, high);
+    squareWords(t, r, k, rest);
+    squareWords(r, a, k, rest);
+    squareWords(r + 2 * k, a + k, high, rest);
+    std::int64_t top = -static_cast<std::int64_t>(subWords(t, r, t, 2 * k));
+    top += static_cast<std::int64_t>(
+        propagateCarry(t + 2 * high, 2 * k - 2 * high, addInPlace(t, r + 2 * k, 2 * high)));
+    top += static_cast<std::int64_t>(addInPlace(r + k, t, 2 * k));
+    addSigned(r + 3 * k, 2 * n - 3 * k, top);
+}
+
+// Toom-3 recombination. r[0..2k) holds c0 = r(0) and r[4k..total) holds
+// c4 = r(inf); v1, vm1 and v2 (2k+1 words each) hold r(1), |r(-1)| and r(2),
+// with vm1Negative the sign of r(-1). The three are overwritten.
+void toom3Interpolate(Word* r, std::size_t k, std::size_t total, Word* v1, Word* vm1,
+                      bool vm1Negative, Word* v2) {
+    const std::size_t w = 2 * k + 1;
+    const Word* c0 = r;
+    const Word* c4 = r + 4 * k;
+    const std::size_t c4Length = total - 4 * k;
+    // v2 = (r(2) - r(-1)) / 3 and vm1 = (r(1) - r(-1)) / 2, both >= 0.
+    if (vm1Negative) {
+        addInPlace(v2, vm1, w);
+        addWords(vm1, v1, vm1, w);
+    } else {
+        subWords(v2, v2, vm1, w);
+        subWords(vm1, v1, vm1, w);
+    }
+    divideExactlyBy3(v2, w);
+    halve(vm1, w);
+    // v1 = r(1) - c0.
+    propagateBorrow(v1 + 2 * k, 1, subWords(v1, v1, c0, 2 * k));
+    // c3 = (v2 - v1)/2 - 2 c4, in v2.
+    subWords(v2, v2, v1, w);
+    halve(v2, w);
+    for (int twice = 0; twice < 2; ++twice) {
+        propagateBorrow(v2 + c4Length, w - c4Length, subWords(v2, v2, c4, c4Length));
+    }
+    // c2 = v1 - vm1 - c4, in v1; c1 = vm1 - c3, in vm1.
+    subWords(v1, v1, vm1, w);
+    propagateBorrow(v1 + c4Length, w - c4Length, subWords(v1, v1, c4, c4Length));
+    subWords(vm1, vm1, v2, w);
+
+    // r = c0 + c1 B^k + c2 B^2k + c3 B^3k + c4 B^4k: c2's low words fill the
+    // gap between c0 and c4, the rest is added.
+    std::memcpy(r + 2 * k, v1, 2 * k * sizeof(Word));
+    propagateCarry(r + 4 * k, total - 4 * k, v1[2 * k]);
+    addAt(r + k, total - k, vm1, w);
+    addAt(r + 3 * k, total - 3 * k, v2, w);
+}
+
+// Toom-3: both operands in three parts of k = ceil(na/3) words, the
+// product's five coefficients from its values at 0, 1, -1, 2 and infinity.
+// Needs na >= nb > 2k.
+void toom3(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+           Word* scratch) {
+    const std::size_t k = (na + 2) / 3, highA = na - 2 * k, highB = nb - 2 * k;
+    KESTO_ASSERT(nb > 2 * k && highA >= highB);
+    const std::size_t w = 2 * k + 2;  // one word more than the values need
+    Word* v1 = scratch;
+    Word* vm1 = v1 + w;
+    Word* v2 = vm1 + w;
+    Word* evenA = v2 + w;  // a0 + a2, then a2 padded to k words
+    Word* evenB = evenA + (k + 1);
+    Word* x = evenB + (k + 1);  // the values of a, then of b, at one point
+    Word* y = x + (k + 1);
+    Word* rest = y + (k + 1);
+
+    sumOf(evenA, a, k, a + 2 * k, highA);
+    sumOf(evenB, b, k, b + 2 * k, highB);
+    x[k] = evenA[k] + addWords(x, evenA, a + k, k);
+    y[k] = evenB[k] + addWords(y, evenB, b + k, k);
+    multiplyWords(v1, x, k + 1, y, k + 1, rest);
+
+    const bool negative = absoluteDifference(x, evenA, k + 1, a + k, k) !=
+                          absoluteDifference(y, evenB, k + 1, b + k, k);
+    multiplyWords(vm1, x, k + 1, y, k + 1, rest);
+
+    valueAtTwo(x, a, k, highA, evenA);
+    valueAtTwo(y, b, k, highB, evenB);
+    multiplyWords(v2, x, k + 1, y, k + 1, rest);
+
+    multiplyWords(r, a, k, b, k, rest);
+    multiplyWords(r + 4 * k, a + 2 * k, highA, b + 2 * k, highB, rest);
+    toom3Interpolate(r, k, na + nb, v1, vm1, negative, v2);
+}
+
+void toom3Square(Word* r, const Word* a, std::size_t n, Word* scratch) {
+    const std::size_t k = (n + 2) / 3, high = n - 2 * k;
+    const std::size_t w = 2 * k + 2;
+    Word* v1 = scratch;
+    Word* vm1 = v1 + w;
+    Word* v2 = vm1 + w;
+    Word* even = v2 + w;
+    Word* x = even + (k + 1);
+    Word* rest = x + (k + 1);
+
+    sumOf(even, a, k, a + 2 * k, high);
+    x[k] = even[k] + addWords(x, even, a + k, k);
+    squareWords(v1, x, k + 1, rest);
+    absoluteDifference(x, even, k + 1, a + k, k);
+    squareWords(vm1, x, k + 1, rest);
+    valueAtTwo(x, a, k, high, even);
+    squareWords(v2, x, k + 1, rest);
+    squareWords(r, a, k, rest);
+    squareWords(r + 4 * k, a + 2 * k, high, rest);
+    toom3Interpolate(r, k, 2 * n, v1, vm1, false, v2);
+}
+
+// a of na >= nb words, b short: a in pieces of nb words, each multiplied by
+// b with the balanced methods and added in at its place.
+void multiplyInPieces(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                      Word* scratch) {
+    Word* piece = scratch;
+    Word* rest = scratch + 2 * nb;
+    multiplyWords(r, a, nb, b, nb, rest);
+    for (std::size_t offset = nb; offset < na; offset += nb) {
+        const std::size_t length = std::min(nb, na - offset);
+        multiplyWords(piece, b, nb, a + offset, length, rest);
+        // r[offset..offset+nb) holds the earlier pieces' top; above it, nothing yet.
+        const Word carry = addInPlace(r + offset, piece, nb);
+        Word* above = r + offset + nb;
+        std::memcpy(above, piece + nb, length * sizeof(Word));
+        propagateCarry(above, length, carry);
+    }
+}
+
+// A block of words, wiped before release; small ones live on the stack and
+// are wiped by plain volatile stores, which beat a call to memset there. Its
+// contents start undefined: every user writes before it reads.
+class ScratchWords {
+public:
+    explicit ScratchWords(std::size_t count) : data_(inline_), size_(count) {
+        if (count > kInlineWords) {
+            heap_ = std::make_unique_for_overwrite<Word[]>(count);
+            data_ = heap_.get();
+        }
+    }
+    ~ScratchWords() {
+        if (size_ > kSmallWipe) {
+            secureWipe(data_, size_ * sizeof(Word));
+            return;
+        }
+        volatile Word* words = data_;
+        for (std::size_t i = 0; i < size_; ++i) words[i] = 0;
+    }
+    ScratchWords(const ScratchWords&) = delete;
+    ScratchWords& operator=(const ScratchWords&) = delete;
+    Word* data() { return data_; }
+
+private:
+    static constexpr std::size_t kInlineWords = 256;
+    static constexpr std::size_t kSmallWipe = 64;
+    Word* data_;
+    std::size_t size_;
+    std::unique_ptr<Word[]> heap_;
+    Word inline_[kInlineWords];
+};
+
+}  // namespace
+
+Word addWords(Word* r, const Word* x, const Word* y, std::size_t n) {
+    Word carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Word sum = x[i] + carry;
+        carry = sum < carry ? 1 : 0;
+        r[i] = sum + y[i];
+        carry += r[i] < sum ? 1 : 0;
+    }
+    return carry;
+}
+
+Word subWords(Word* r, const Word* x, const Word* y, std::size_t n) {
+    Word borrow = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Word xi = x[i], yi = y[i];
+        const Word difference = xi - yi;
+        const Word nextBorrow = (xi < yi ? 1 : 0) + (difference < borrow ? 1 : 0);
+        r[i] = difference - borrow;
+        borrow = nextBorrow;
+    }
+    return borrow;
+}
+
+void basecaseMultiply(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+    // The rows run along the longer operand, two rows of b per pass.
+    r[na] = mulRow(r, a, na, b[0]);
+    std::size_t j = 1;
+    for (; j + 2 <= nb; j += 2) addMulTwoRows(r + j, a, na, b[j], b[j + 1]);
+    if (j < nb) r[na + j] = addMulRow(r + j, a, na, b[j]);
+}
+
+void basecaseSquare(Word* r, const Word* a, std::size_t n) {
+    if (n == 1) {
+        r[1] = mulHigh(a[0], a[0], r[0]);
+        return;
+    }
+    // Each cross product a[i]*a[j], i < j, once, at word i+j...
+    r[0] = 0;
+    r[n] = mulRow(r + 1, a + 1, n - 1, a[0]);
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        r[n + i] = addMulRow(r + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
+    }
+    r[2 * n - 1] = 0;
+    // ... then doubled, with the squares of the words added in the same pass.
+    Word shifted = 0, carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Word low;
+        const Word high = mulHigh(a[i], a[i], low);
+        const Word squareHalves[2] = {low, high};
+        for (int half = 0; half < 2; ++half) {
+            Word& word = r[2 * i + half];
+            const Word doubled = (word << 1) | shifted;
+            shifted = word >> 63;
+            Word sum = doubled + carry;
+            carry = sum < carry ? 1 : 0;
+            sum += squareHalves[half];
+            carry += sum < squareHalves[half] ? 1 : 0;
+            word = sum;
+        }
+    }
+}
+
+std::size_t productScratch(std::size_t n) { return 6 * n + 80; }
+
+void multiplyWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                   Word* scratch) {
+    KESTO_ASSERT(na >= nb && nb >= 1);
+    switch (productMethod(na, nb)) {
+        case Method::basecase:
+            basecaseMultiply(r, a, na, b, nb);
+            break;
+        case Method::karatsuba:
+            karatsuba(r, a, na, b, nb, scratch);
+            break;
+        case Method::toom3:
+            toom3(r, a, na, b, nb, scratch);
+            break;
+        case Method::pieces:
+            multiplyInPieces(r, a, na, b, nb, scratch);
+            break;
+        case Method::transform:
+            transformMultiply(r, a, na, b, nb);
+            break;
+    }
+}
+
+void squareWords(Word* r, const Word* a, std::size_t n, Word* scratch) {
+    switch (squareMethod(n)) {
+        case Method::basecase:
+            basecaseSquare(r, a, n);
+            break;
+        case Method::karatsuba:
+            karatsubaSquare(r, a, n, scratch);
+            break;
+        case Method::toom3:
+            toom3Square(r, a, n, scratch);
+            break;
+        case Method::pieces:
+        case Method::transform:
+            transformSquare(r, a, n);
+            break;
+    }
+}
+
+}  // namespace words
+
+namespace {
+
+using words::Word;
+using words::mulHigh;
+
+std::size_t wordsFor(std::size_t limbs) { return (limbs + 1) / 2; }
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool kLittleEndian = true;
+#else
+constexpr bool kLittleEndian = false;
+#endif
+
+// Limb pairs to words and back; on a little-endian machine the bytes are the
+// same and a copy does it.
+void loadLimbs(Word* destination, const Limb* limbs, std::size_t count) {
+    if constexpr (kLittleEndian) {
+        if (count % 2 != 0) destination[count / 2] = 0;  // the top half of an odd count
+        std::memcpy(destination, limbs, count * sizeof(Limb));
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            const Word limb = limbs[i];
+            destination[i / 2] = i % 2 == 0 ? limb : destination[i / 2] | limb << 32;
+        }
+    }
+}
+
+void storeLimbs(Limb* limbs, const Word* source, std::size_t count) {
+    if constexpr (kLittleEndian) {
+        std::memcpy(limbs, source, count * sizeof(Limb));
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            limbs[i] = static_cast<Limb>(source[i / 2] >> (32 * (i % 2)));
+        }
+    }
+}
+
+// Products whose operands fit this many words skip the scratch block: they
+// are most of all products, and there the block's set-up costs more than
+// the rows themselves.
+constexpr std::size_t kShortWords = 24;
+
+// Operands of at most two words each are multiplied in registers: for them
+// even one pass through memory costs as much as the four products.
+struct TwoWords {
+    Word low, high;
+};
+
+// count is 1 to 4.
+TwoWords loadTwoWords(const Limb* limbs, std::size_t count) {
+    if (kLittleEndian && count == 4) {
+        Word w[2];
+        std::memcpy(w, limbs, sizeof w);
+        return {w[0], w[1]};
+    }
+    const Word low = limbs[0] | (count > 1 ? Word{limbs[1]} << 32 : 0);
+    const Word high = (count > 2 ? Word{limbs[2]} : 0) | (count > 3 ? Word{limbs[3]} << 32 : 0);
+    return {low, high};
+}
+
+void multiplyTwoWords(Limb* result, std::size_t count, TwoWords x, TwoWords y) {
+    Word r[4];
+    const Word h00 = mulHigh(x.low, y.low, r[0]);
+    Word l01, l10, l11;
+    const Word h01 = mulHigh(x.low, y.high, l01);
+    const Word h10 = mulHigh(x.high, y.low, l10);
+    const Word h11 = mulHigh(x.high, y.high, l11);
+    r[1] = h00 + l01;
+    Word carry = r[1] < l01 ? 1 : 0;
+    r[1] += l10;
+    carry += r[1] < l10 ? 1 : 0;
+    r[2] = h01 + carry;
+    Word carry2 = r[2] < carry ? 1 : 0;
+    r[2] += h10;
+    carry2 += r[2] < h10 ? 1 : 0;
+    r[2] += l11;
+    carry2 += r[2] < l11 ? 1 : 0;
+    r[3] = h11 + carry2;
+    if (kLittleEndian && count == 8) {
+        std::memcpy(result, r, sizeof r);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) result[i] = static_cast<Limb>(r[i / 2] >> (32 * (i % 2)));
+}
+
+}  // namespace
+
+void multiplyByWords(Limb* result, const Limb* a, std::size_t la, const Limb* b, std::size_t lb) {
+    KESTO_ASSERT(la >= lb && lb >= 1);
+    if (la <= 4) {
+        multiplyTwoWords(result, la + lb, loadTwoWords(a, la), loadTwoWords(b, lb));
+        return;
+    }
+    const std::size_t na = wordsFor(la), nb = wordsFor(lb);
+    if (na <= kShortWords && words::inLimbs(nb) < thresholds.karatsubaMultiply) {
+        Word block[4 * kShortWords];
+        Word* x = block;
+        Word* y = x + na;
+        Word* product = y + nb;
+        loadLimbs(x, a, la);
+        loadLimbs(y, b, lb);
+        words::basecaseMultiply(product, x, na, y, nb);
+        storeLimbs(result, product, la + lb);
+        secureWipe(block, 2 * (na + nb) * sizeof(Word));
+        return;
+    }
+    const words::Method method = words::productMethod(na, nb);
+    const bool needsScratch = method != words::Method::basecase && method != words::Method::transform;
+    const std::size_t scratch = needsScratch ? words::productScratch(na) : 0;
+    words::ScratchWords block(2 * (na + nb) + scratch);
+    Word* x = block.data();
+    Word* y = x + na;
+    Word* product = y + nb;
+    loadLimbs(x, a, la);
+    loadLimbs(y, b, lb);
+    words::multiplyWords(product, x, na, y, nb, product + na + nb);
+    storeLimbs(result, product, la + lb);
+}
+
+void squareByWords(Limb* result, const Limb* a, std::size_t n) {
+    KESTO_ASSERT(n >= 1);
+    if (n <= 4) {
+        const TwoWords x = loadTwoWords(a, n);
+        multiplyTwoWords(result, 2 * n, x, x);
+        return;
+    }
+    const std::size_t words = wordsFor(n);
+    if (words <= kShortWords && words::inLimbs(words) < thresholds.karatsubaSquare) {
+        Word block[3 * kShortWords];
+        Word* x = block;
+        Word* product = x + words;
+        loadLimbs(x, a, n);
+        words::basecaseSquare(product, x, words);
+        storeLimbs(result, product, 2 * n);
+        secureWipe(block, 3 * words * sizeof(Word));
+        return;
+    }
+    const words::Method method = words::squareMethod(words);
+    const bool needsScratch = method != words::Method::basecase && method != words::Method::transform;
+    const std::size_t scratch = needsScratch ? words::productScratch(words) : 0;
+    words::ScratchWords block(3 * words + scratch);
+    Word* x = block.data();
+    Word* product = x + words;
+    loadLimbs(x, a, n);
+    words::squareWords(product, x, words, product + 2 * words);
+    storeLimbs(result, product, 2 * n);
+}
+
+}  // namespace kesto::bigint

@@ -1,0 +1,476 @@
+#include "bigint/transform.h"
+
+#include "base/checks.h"
+#include "base/wipe.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace kesto::bigint::words {
+
+namespace {
+
+// Primes c*2^k + 1 just below 2^62, k >= 41, each with a generator of its
+// multiplicative group. Their product exceeds 2^185, more than any
+// coefficient of a convolution of 2^41 terms of two 64-bit words.
+struct PrimeField {
+    Word prime;
+    Word generator;
+};
+constexpr PrimeField kFields[3] = {
+    {0x3FFFC00000000001u, 11},
+    {0x3FFFBE0000000001u, 3},
+    {0x3FFF840000000001u, 19},
+};
+constexpr unsigned kMaxLengthLog = 41;
+
+// x < 2m ? x reduced below m. Without a branch: the outcome is a coin toss,
+// which the branch predictor would lose half the time.
+inline Word subtractIfAbove(Word x, Word m) {
+    const Word mask = Word{0} - static_cast<Word>(x >= m);
+    return x - (m & mask);
+}
+
+// Arithmetic modulo one prime p < 2^62 in Montgomery form (R = 2^64).
+class Montgomery {
+public:
+    explicit Montgomery(Word p) : p_(p) {
+        Word inverse = p;  // Newton's iteration doubles the correct low bits
+        for (int i = 0; i < 6; ++i) inverse *= 2 - p * inverse;
+        inverse_ = inverse;
+        const Word r = (Word{0} - p) % p;  // 2^64 mod p
+        Word r2 = r;
+        for (int i = 0; i < 64; ++i) r2 = add(r2, r2);
+        rSquared_ = r2;
+        one_ = r;
+    }
+
+    Word prime() const { return p_; }
+    Word one() const { return one_; }
+
+    // x*y/2^64 mod p, reduced, for any x, y with x*y < p*2^64.
+    Word reduce(Word x, Word y) const {
+        Word low;
+        const Word high = mulHigh(x, y, low);
+        const Word m = low * inverse_;
+        Word ignored;
+        const Word mp = mulHigh(m, p_, ignored);
+        return high - mp + (p_ & (Word{0} - static_cast<Word>(high < mp)));
+    }
+    Word toForm(Word x) const { return reduce(x % p_, rSquared_); }
+    Word fromForm(Word x) const { return reduce(x, 1); }
+    // x * 2^64 mod p, reduced.
+    Word timesTwoTo64(Word x) const { return reduce(x, rSquared_); }
+    Word add(Word x, Word y) const { return subtractIfAbove(x + y, p_); }
+    Word sub(Word x, Word y) const {
+        return x - y + (p_ & (Word{0} - static_cast<Word>(x < y)));
+    }
+    // base^exponent in Montgomery form, base in Montgomery form.
+    Word power(Word base, Word exponent) const {
+        Word result = one_;
+        while (exponent != 0) {
+            if (exponent & 1) result = reduce(result, base);
+            base = reduce(base, base);
+            exponent >>= 1;
+        }
+        return result;
+    }
+    Word inverse(Word formValue) const { return power(formValue, p_ - 2); }
+
+private:
+    Word p_;
+    Word inverse_;
+    Word rSquared_;
+    Word one_;
+};
+
+// Below this many coefficients a transform runs level by level over the
+// whole block, which then sits in the first-level cache.
+constexpr std::size_t kBlock = 4096;
+
+// Forward transform, decimation in frequency: natural order in, bit-reversed
+// order out. Values stay below 2p. roots[h + j] = w_2h^j in Montgomery form.
+// Levels go two at a time (radix 4), which halves the passes over memory.
+class ForwardButterfly {
+public:
+    explicit ForwardButterfly(const Montgomery& field) : field_(field), p2_(2 * field.prime()) {}
+    void operator()(Word& lo, Word& hi, Word w) const {
+        const Word u = lo, v = hi;
+        lo = subtractIfAbove(u + v, p2_);
+        hi = field_.reduce(u - v + p2_, w);
+    }
+
+private:
+    const Montgomery& field_;
+    Word p2_;
+};
+
+void forwardLevel(Word* x, std::size_t n, std::size_t h, const Word* roots,
+                  const Montgomery& field) {
+    const ForwardButterfly butterfly(field);
+    for (std::size_t start = 0; start < n; start += 2 * h) {
+        Word* lo = x + start;
+        for (std::size_t j = 0; j < h; ++j) butterfly(lo[j], lo[j + h], roots[h + j]);
+    }
+}
+
+// The levels h and h/2 in one pass.
+void forwardTwoLevels(Word* x, std::size_t n, std::size_t h, const Word* roots,
+                      const Montgomery& field) {
+    const ForwardButterfly butterfly(field);
+    const std::size_t q = h / 2;
+    for (std::size_t start = 0; start < n; start += 2 * h) {
+        Word* y = x + start;
+        for (std::size_t j = 0; j < q; ++j) {
+            Word a0 = y[j], a1 = y[j + q], a2 = y[j + 2 * q], a3 = y[j + 3 * q];
+            butterfly(a0, a2, roots[h + j]);
+            butterfly(a1, a3, roots[h + j + q]);
+            butterfly(a0, a1, roots[q + j]);
+            butterfly(a2, a3, roots[q + j]);
+            y[j] = a0;
+            y[j + q] = a1;
+            y[j + 2 * q] = a2;
+            y[j + 3 * q] = a3;
+        }
+    }
+}
+
+void forward(Word* x, std::size_t n, const Word* roots, const Montgomery& field) {
+    if (n <= kBlock) {
+        std::size_t h = n / 2;
+        for (; h >= 2; h /= 4) forwardTwoLevels(x, n, h, roots, field);
+        if (h == 1) forwardLevel(x, n, 1, roots, field);
+        return;
+    }
+    forwardTwoLevels(x, n, n / 2, roots, field);
+    for (int quarter = 0; quarter < 4; ++quarter) forward(x + quarter * (n / 4), n / 4, roots, field);
+}
+
+// Inverse transform, decimation in time: bit-reversed order in, natural
+// order out, without the factor 1/n. Values stay below 2p. It takes the
+// inverse roots, inverseRoots[h + j] = w_2h^-j (invertRoots makes them).
+class InverseButterfly {
+public:
+    explicit InverseButterfly(const Montgomery& field) : field_(field), p_(field.prime()) {}
+    void operator()(Word& lo, Word& hi, Word w) const {
+        const Word t = field_.reduce(hi, w);
+        const Word u = lo;
+        lo = subtractIfAbove(u + t, 2 * p_);
+        hi = subtractIfAbove(u + p_ - t, 2 * p_);
+    }
+
+private:
+    const Montgomery& field_;
+    Word p_;
+};
+
+void inverseLevel(Word* x, std::size_t n, std::size_t h, const Word* roots,
+                  const Montgomery& field) {
+    const InverseButterfly butterfly(field);
+    for (std::size_t start = 0; start < n; start += 2 * h) {
+        Word* lo = x + start;
+        for (std::size_t j = 0; j < h; ++j) butterfly(lo[j], lo[j + h], roots[h + j]);
+    }
+}
+
+// The levels h and 2h in one pass.
+void inverseTwoLevels(Word* x, std::size_t n, std::size_t h, const Word* roots,
+                      const Montgomery& field) {
+    const InverseButterfly butterfly(field);
+    for (std::size_t start = 0; start < n; start += 4 * h) {
+        Word* y = x + start;
+        for (std::size_t j = 0; j < h; ++j) {
+            Word a0 = y[j], a1 = y[j + h], a2 = y[j + 2 * h], a3 = y[j + 3 * h];
+            butterfly(a0, a1, roots[h + j]);
+            butterfly(a2, a3, roots[h + j]);
+            butterfly(a0, a2, roots[2 * h + j]);
+            butterfly(a1, a3, roots[2 * h + j + h]);
+            y[j] = a0;
+            y[j + h] = a1;
+            y[j + 2 * h] = a2;
+            y[j + 3 * h] = a3;
+        }
+    }
+}
+
+// Turns the roots of fillRoots into their inverses, in place:
+// w_2h^-j = -w_2h^(h-j), so each level's roots past the first are reversed
+// and negated.
+void invertRoots(Word* roots, std::size_t n, const Montgomery& field) {
+    for (std::size_t h = 1; h < n; h *= 2) {
+        Word* level = roots + h;
+        std::reverse(level + 1, level + h);
+        for (std::size_t j = 1; j < h; ++j) level[j] = field.prime() - level[j];
+    }
+}
+
+void inverse(Word* x, std::size_t n, const Word* roots, const Montgomery& field) {
+    if (n <= kBlock) {
+        std::size_t h = 1;
+        for (; 4 * h <= n; h *= 4) inverseTwoLevels(x, n, h, roots, field);
+        if (h < n) inverseLevel(x, n, h, roots, field);
+        return;
+    }
+    for (int quarter = 0; quarter < 4; ++quarter) inverse(x + quarter * (n / 4), n / 4, roots, field);
+    inverseTwoLevels(x, n, n / 4, roots, field);
+}
+
+// roots[h + j] = w_2h^j for every level h = 1, 2, ..., n/2 (n >= 2).
+void fillRoots(Word* roots, std::size_t n, const PrimeField& spec, const Montgomery& field) {
+    const Word generator = field.toForm(spec.generator);
+    const Word step = field.power(generator, (spec.prime - 1) / n);  // w_n
+    const std::size_t half = n / 2;
+    Word w = field.one();
+    for (std::size_t j = 0; j < half; ++j) {
+        roots[half + j] = w;
+        w = field.reduce(w, step);
+    }
+    for (std::size_t h = half / 2; h >= 1; h /= 2) {
+        for (std::size_t j = 0; j < h; ++j) roots[h + j] = roots[2 * h + 2 * j];
+    }
+}
+
+// How the operands are cut into coefficients: `bits` bits each (64 to 92),
+// countA and countB of them, on a transform of length n. Wider coefficients
+// shorten the transform; they are allowed as long as every term of the
+// convolution, below min(countA, countB) * 2^(2 bits), stays below the
+// product of the three primes (more than 2^185).
+struct Layout {
+    std::size_t n;
+    unsigned bits;
+    std::size_t countA, countB;
+};
+
+constexpr unsigned kModulusBits = 185;
+
+unsigned bitLength(std::uint64_t x) {
+    unsigned length = 0;
+    for (; x != 0; x >>= 1) ++length;
+    return length;
+}
+
+Layout chooseLayout(std::size_t na, std::size_t nb) {
+    const std::uint64_t bitsA = std::uint64_t{64} * na, bitsB = std::uint64_t{64} * nb;
+    for (std::size_t n = 2;; n *= 2) {
+        for (unsigned bits = 64; bits <= 92; ++bits) {
+            const std::uint64_t countA = (bitsA + bits - 1) / bits;
+            const std::uint64_t countB = (bitsB + bits - 1) / bits;
+            // Each term is below 2^(2 bits) and there are at most min(countA,
+            // countB) of them in one coefficient.
+            if (2 * bits + bitLength(std::min(countA, countB)) > kModulusBits) break;
+            if (countA + countB - 1 <= n) {
+                return {n, bits, static_cast<std::size_t>(countA), static_cast<std::size_t>(countB)};
+            }
+        }
+    }
+}
+
+// When the coefficients fill at most the lower half of the transform, its
+// first level has nothing to add, and the upper half is written, not read.
+bool upperHalfEmpty(std::size_t n, std::size_t count) { return n > 2 && count <= n / 2; }
+
+// x[0..n) = the `count` coefficients of a[0..na), `bits` bits each, reduced
+// below 2p, then zeros (up to n/2 only when the upper half is empty).
+void load(Word* x, std::size_t n, const Word* a, std::size_t na, unsigned bits, std::size_t count,
+          const Montgomery& field) {
+    const Word p = field.prime();
+    if (bits == 64) {
+        for (std::size_t i = 0; i < na; ++i) {
+            // a < 2^64 = 4p + a little: taking (a >> 62) p off leaves < 2p.
+            x[i] = a[i] - (a[i] >> 62) * p;
+        }
+    } else {
+        auto word = [&](std::size_t k) { return k < na ? a[k] : Word{0}; };
+        const Word highMask = (Word{1} << (bits - 64)) - 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint64_t offset = std::uint64_t{bits} * i;
+            const std::size_t w = static_cast<std::size_t>(offset / 64);
+            const unsigned shift = static_cast<unsigned>(offset % 64);
+            const Word w0 = word(w), w1 = word(w + 1), w2 = word(w + 2);
+            const Word low = shift == 0 ? w0 : (w0 >> shift) | (w1 << (64 - shift));
+            const Word high = (shift == 0 ? w1 : (w1 >> shift) | (w2 << (64 - shift))) & highMask;
+            // low mod p, plus high * 2^64 mod p: below 2p.
+            const Word lowReduced = subtractIfAbove(low - (low >> 62) * p, p);
+            x[i] = lowReduced + field.timesTwoTo64(high);
+        }
+    }
+    std::fill(x + count, x + (upperHalfEmpty(n, count) ? n / 2 : n), Word{0});
+}
+
+// The forward transform of x[0..n) as load left it, with `count`
+// coefficients. With the upper half empty, the first level's upper outputs
+// are the lower inputs times the roots, and its lower outputs the inputs.
+void transformLoaded(Word* x, std::size_t n, std::size_t count, const Word* roots,
+                     const Montgomery& field) {
+    if (!upperHalfEmpty(n, count)) {
+        forward(x, n, roots, field);
+        return;
+    }
+    const std::size_t h = n / 2;
+    for (std::size_t j = 0; j < h; ++j) x[j + h] = field.reduce(x[j], roots[h + j]);
+    forward(x, h, roots, field);
+    forward(x + h, h, roots, field);
+}
+
+class Memory {
+public:
+    explicit Memory(std::size_t count) : data_(std::make_unique_for_overwrite<Word[]>(count)), size_(count) {}
+    ~Memory() { secureWipe(data_.get(), size_ * sizeof(Word)); }
+    Memory(const Memory&) = delete;
+    Memory& operator=(const Memory&) = delete;
+    Word* data() { return data_.get(); }
+
+private:
+    std::unique_ptr<Word[]> data_;
+    std::size_t size_;
+};
+
+// The coefficients from their residues (each below twice its prime, in the
+// order of kFields), by Garner's method: x = v1 + v2 p1 + v3 p1 p2 < 2^186.
+class Recombination {
+public:
+    Recombination() : f2_(kFields[1].prime), f3_(kFields[2].prime) {
+        const Word p1 = kFields[0].prime, p2 = kFields[1].prime;
+        inverseP1_ = f2_.inverse(f2_.toForm(p1));
+        p1ModP3_ = f3_.toForm(p1);
+        inverseP12_ = f3_.inverse(f3_.reduce(p1ModP3_, f3_.toForm(p2)));
+        p12High_ = mulHigh(p1, p2, p12Low_);
+    }
+
+    void operator()(Word r1, Word r2, Word r3, Word x[3]) const {
+        const Word p1 = kFields[0].prime, p2 = kFields[1].prime, p3 = kFields[2].prime;
+        r2 = subtractIfAbove(r2, p2);
+        r3 = subtractIfAbove(r3, p3);
+        const Word v1 = subtractIfAbove(r1, p1);
+        const Word v2 = f2_.reduce(f2_.sub(r2, subtractIfAbove(v1, p2)), inverseP1_);
+        const Word v2p1 = f3_.reduce(v2, p1ModP3_);
+        const Word v3 = f3_.reduce(f3_.sub(f3_.sub(r3, subtractIfAbove(v1, p3)), v2p1), inverseP12_);
+        Word x0;
+        Word x1 = mulAdd(v2, p1, v1, 0, x0);
+        Word low, middle;
+        const Word high = mulAdd(v3, p12High_, mulHigh(v3, p12Low_, low), 0, middle);
+        x0 += low;
+        Word carry = x0 < low ? 1 : 0;
+        x1 += carry;
+        carry = x1 < carry ? 1 : 0;
+        x1 += middle;
+        carry += x1 < middle ? 1 : 0;
+        x[0] = x0;
+        x[1] = x1;
+        x[2] = high + carry;
+    }
+
+private:
+    Montgomery f2_, f3_;
+    Word inverseP1_, p1ModP3_, inverseP12_, p12Low_, p12High_;
+};
+
+// r[0..length) = the sum of the `count` coefficients, coefficient i at bit
+// i * bits.
+void recombine(Word* r, std::size_t length, const Word* residues[3], std::size_t count,
+               unsigned bits) {
+    const Recombination coefficient;
+    if (bits == 64) {
+        // Word by word, with the sum so far above word i (two words) carried.
+        Word carryLow = 0, carryHigh = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            Word x[3];
+            coefficient(residues[0][i], residues[1][i], residues[2][i], x);
+            const Word s0 = carryLow + x[0];
+            Word carry = s0 < x[0] ? 1 : 0;
+            Word s1 = carryHigh + carry;
+            Word carry2 = s1 < carry ? 1 : 0;
+            s1 += x[1];
+            carry2 += s1 < x[1] ? 1 : 0;
+            r[i] = s0;
+            carryLow = s1;
+            carryHigh = x[2] + carry2;
+        }
+        r[count] = carryLow;
+        KESTO_ASSERT(carryHigh == 0);
+        std::fill(r + count + 1, r + length, Word{0});
+        return;
+    }
+    std::fill(r, r + length, Word{0});
+    for (std::size_t i = 0; i < count; ++i) {
+        Word x[3];
+        coefficient(residues[0][i], residues[1][i], residues[2][i], x);
+        const std::uint64_t offset = std::uint64_t{bits} * i;
+        const std::size_t w = static_cast<std::size_t>(offset / 64);
+        const unsigned shift = static_cast<unsigned>(offset % 64);
+        Word shifted[4] = {x[0], x[1], x[2], 0};
+        if (shift != 0) {
+            shifted[3] = x[2] >> (64 - shift);
+            shifted[2] = (x[2] << shift) | (x[1] >> (64 - shift));
+            shifted[1] = (x[1] << shift) | (x[0] >> (64 - shift));
+            shifted[0] = x[0] << shift;
+        }
+        // Every term fits the product, so words past its end are zero.
+        Word carry = 0;
+        std::size_t k = 0;
+        for (; k < 4 && w + k < length; ++k) {
+            Word sum = r[w + k] + carry;
+            carry = sum < carry ? 1 : 0;
+            sum += shifted[k];
+            carry += sum < shifted[k] ? 1 : 0;
+            r[w + k] = sum;
+        }
+        for (std::size_t j = w + k; carry != 0 && j < length; ++j) {
+            r[j] += carry;
+            carry = r[j] == 0 ? 1 : 0;
+        }
+    }
+}
+
+void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+    const std::size_t productWords = na + nb;
+    KESTO_ASSERT(transformFits(productWords));
+    const bool square = b == nullptr;
+    const Layout layout = chooseLayout(na, nb);
+    const std::size_t n = layout.n;
+    // Three residue arrays, one for the second operand, one of roots.
+    Memory memory((square ? 4 : 5) * n);
+    Word* residues[3] = {memory.data(), memory.data() + n, memory.data() + 2 * n};
+    Word* roots = memory.data() + 3 * n;
+    Word* other = roots + n;
+    for (int k = 0; k < 3; ++k) {
+        const Montgomery field(kFields[k].prime);
+        fillRoots(roots, n, kFields[k], field);
+        Word* x = residues[k];
+        load(x, n, a, na, layout.bits, layout.countA, field);
+        transformLoaded(x, n, layout.countA, roots, field);
+        // The pointwise products come out divided by 2^64 (Montgomery) and
+        // the inverse transform will multiply them by n: reducing them once
+        // more by 2^128/n (the Montgomery form of 2^64/n) puts both right.
+        const Word correction = field.toForm(field.inverse(field.toForm(n)));
+        const Word* y = x;
+        if (!square) {
+            load(other, n, b, nb, layout.bits, layout.countB, field);
+            transformLoaded(other, n, layout.countB, roots, field);
+            y = other;
+        }
+        for (std::size_t i = 0; i < n; ++i) x[i] = field.reduce(field.reduce(x[i], y[i]), correction);
+        invertRoots(roots, n, field);
+        inverse(x, n, roots, field);
+    }
+    const Word* finished[3] = {residues[0], residues[1], residues[2]};
+    recombine(r, productWords, finished, layout.countA + layout.countB - 1, layout.bits);
+}
+
+}  // namespace
+
+bool transformFits(std::size_t productWords) {
+    return productWords - 1 <= (std::size_t{1} << kMaxLengthLog);
+}
+
+void transformMultiply(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+    KESTO_ASSERT(na >= 1 && nb >= 1);
+    multiplyOrSquare(r, a, na, b, nb);
+}
+
+void transformSquare(Word* r, const Word* a, std::size_t n) {
+    KESTO_ASSERT(n >= 1);
+    multiplyOrSquare(r, a, n, nullptr, n);
+}
+
+}  // namespace kesto::bigint::words

@@ -1,0 +1,219 @@
+// Every product method against GMP: the thresholds are lowered so that
+// operands of a few limbs cross the splits, Toom-3 and the transform, alone
+// and nested, over shapes that stress carries and borrows.
+#include "bigint/multiply.h"
+#include "bigint/multiply_words.h"
+#include "bigint/thresholds.h"
+#include "bigint/transform.h"
+
+#include <gmpxx.h>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kesto::bigint {
+namespace {
+
+using Limbs = std::vector<Limb>;
+constexpr Limb kGarbage = 0x5A5A5A5Au;
+
+mpz_class toMpz(const Limbs& limbs) {
+    mpz_class z;
+    mpz_import(z.get_mpz_t(), limbs.size(), -1, sizeof(Limb), 0, 0, limbs.data());
+    return z;
+}
+
+enum class Shape { random, allOnes, powerOfTwo, powerMinusOne, powerPlusOne, zeroRuns, sparseTop };
+constexpr Shape kShapes[] = {Shape::random,       Shape::allOnes,  Shape::powerOfTwo,
+                             Shape::powerMinusOne, Shape::powerPlusOne, Shape::zeroRuns,
+                             Shape::sparseTop};
+
+// n limbs whose top limb is not 0 (the shapes keep their nominal length).
+Limbs makeOperand(std::mt19937_64& rng, std::size_t n, Shape shape) {
+    Limbs limbs(n, 0);
+    switch (shape) {
+        case Shape::random:
+            for (Limb& limb : limbs) limb = static_cast<Limb>(rng());
+            break;
+        case Shape::allOnes:
+        case Shape::powerMinusOne:  // 2^(32n) - 1 and a shorter run of ones
+            for (std::size_t i = 0; i < n; ++i) limbs[i] = kAllOnes;
+            if (shape == Shape::powerMinusOne) limbs[n - 1] = 0x7FFFFFFFu;
+            break;
+        case Shape::powerOfTwo:
+            break;
+        case Shape::powerPlusOne:
+            limbs[0] = 1;
+            break;
+        case Shape::zeroRuns:
+            for (std::size_t i = 0; i < n; ++i) {
+                if (i % 17 < 3) limbs[i] = static_cast<Limb>(rng());
+            }
+            break;
+        case Shape::sparseTop:
+            limbs[0] = static_cast<Limb>(rng());
+            break;
+    }
+    limbs[n - 1] |= shape == Shape::powerOfTwo ? Limb{1} << (rng() % 32) : 1u;
+    return limbs;
+}
+
+void expectProduct(const Limbs& a, const Limbs& b) {
+    const std::size_t lr = a.size() + b.size() + 1;
+    Limbs result(lr, kGarbage);
+    multiplyLimbs(result.data(), lr, a.data(), a.size(), b.data(), b.size());
+    ASSERT_EQ(toMpz(result), toMpz(a) * toMpz(b)) << "la=" << a.size() << " lb=" << b.size();
+}
+
+// Settings that each switch one method on from a few limbs up and leave the
+// others off (or, for `all`, every method on).
+Thresholds onlyKaratsuba() {
+    Thresholds t = lowestThresholds();
+    t.toom3Multiply = t.toom3Square = t.transformMultiply = t.transformSquare = SIZE_MAX;
+    return t;
+}
+Thresholds onlyToom3() {
+    Thresholds t = lowestThresholds();
+    t.transformMultiply = t.transformSquare = SIZE_MAX;
+    return t;
+}
+Thresholds transformEarly() {
+    Thresholds t = lowestThresholds();
+    t.transformMultiply = t.transformSquare = 4;
+    return t;
+}
+
+struct Setting {
+    const char* name;
+    Thresholds thresholds;
+};
+
+std::vector<Setting> settings() {
+    return {{"karatsuba", onlyKaratsuba()},
+            {"toom3", onlyToom3()},
+            {"all", lowestThresholds()},
+            {"transform", transformEarly()}};
+}
+
+TEST(ProductMethods, BalancedAndUnbalancedMatchGmp) {
+    // Odd and even limb counts (odd ones get a zero half word), lengths where
+    // Toom-3's top parts are one word, and shapes far apart in length.
+    const std::pair<std::size_t, std::size_t> sizes[] = {
+        {2, 2},   {3, 3},   {4, 3},   {5, 5},   {6, 6},   {7, 6},   {9, 9},   {11, 10},
+        {12, 7},  {13, 13}, {16, 16}, {17, 12}, {19, 19}, {24, 9},  {25, 24}, {31, 30},
+        {40, 3},  {41, 40}, {64, 64}, {65, 33}, {77, 51}, {100, 2}, {128, 97}, {150, 150},
+        {200, 67}, {333, 111}, {301, 299},
+    };
+    std::mt19937_64 rng(11);
+    for (const Setting& setting : settings()) {
+        ScopedThresholds forced(setting.thresholds);
+        SCOPED_TRACE(setting.name);
+        for (auto [la, lb] : sizes) {
+            for (Shape shapeA : kShapes) {
+                const Shape shapeB = kShapes[rng() % std::size(kShapes)];
+                const Limbs a = makeOperand(rng, la, shapeA);
+                const Limbs b = makeOperand(rng, lb, shapeB);
+                expectProduct(a, b);
+                expectProduct(b, a);
+                expectProduct(a, a);  // the square path, by content
+            }
+        }
+    }
+}
+
+// Operands of up to two words are multiplied in registers; the result array
+// has exactly la+lb limbs, so a write past the product shows (and ASan sees
+// it in the checked build).
+TEST(ProductMethods, TinyOperandsInExactResults) {
+    std::mt19937_64 rng(15);
+    for (std::size_t la = 1; la <= 5; ++la) {
+        for (std::size_t lb = 1; lb <= 5; ++lb) {
+            for (Shape shape : kShapes) {
+                const Limbs a = makeOperand(rng, la, shape);
+                const Limbs b = makeOperand(rng, lb, kShapes[rng() % std::size(kShapes)]);
+                for (const Limbs* second : {&b, &a}) {
+                    const std::size_t lr = la + second->size();
+                    Limbs result(lr, kGarbage);
+                    multiplyLimbs(result.data(), lr, a.data(), la, second->data(), second->size());
+                    ASSERT_EQ(toMpz(result), toMpz(a) * toMpz(*second)) << la << "x" << lb;
+                }
+            }
+        }
+    }
+}
+
+TEST(ProductMethods, SquaresMatchTheGeneralProduct) {
+    std::mt19937_64 rng(12);
+    for (const Setting& setting : settings()) {
+        ScopedThresholds forced(setting.thresholds);
+        SCOPED_TRACE(setting.name);
+        for (std::size_t n = 1; n <= 70; ++n) {
+            for (Shape shape : kShapes) {
+                const Limbs a = makeOperand(rng, n, shape);
+                Limbs square(2 * n, kGarbage);
+                squareInto(square.data(), a.data(), n);
+                // squareInto writes into zeros; start it from zeros too.
+                Limbs fromZero(2 * n, 0);
+                squareInto(fromZero.data(), a.data(), n);
+                ASSERT_EQ(toMpz(fromZero), toMpz(a) * toMpz(a)) << n;
+            }
+        }
+    }
+}
+
+// The word kernels directly: the transform on lengths around powers of two
+// (where the product just fits or just misses a transform length), with
+// words of all ones, which make every coefficient as large as it gets.
+TEST(ProductMethods, TransformAroundPowersOfTwo) {
+    using words::Word;
+    std::mt19937_64 rng(13);
+    for (std::size_t na : {1u, 2u, 3u, 7u, 8u, 9u, 31u, 32u, 33u, 511u, 512u, 513u, 1500u, 8193u}) {
+        for (std::size_t nb : {std::size_t{1}, na / 2 + 1, na}) {
+            if (nb > na) continue;
+            for (bool ones : {false, true}) {
+                std::vector<Word> a(na), b(nb);
+                for (Word& w : a) w = ones ? ~Word{0} : rng();
+                for (Word& w : b) w = ones ? ~Word{0} : rng();
+                std::vector<Word> r(na + nb, 7);
+                words::transformMultiply(r.data(), a.data(), na, b.data(), nb);
+                mpz_class x, y, z;
+                mpz_import(x.get_mpz_t(), na, -1, sizeof(Word), 0, 0, a.data());
+                mpz_import(y.get_mpz_t(), nb, -1, sizeof(Word), 0, 0, b.data());
+                mpz_import(z.get_mpz_t(), na + nb, -1, sizeof(Word), 0, 0, r.data());
+                ASSERT_EQ(z, x * y) << na << "x" << nb << (ones ? " ones" : "");
+
+                std::vector<Word> s(2 * na, 7);
+                words::transformSquare(s.data(), a.data(), na);
+                mpz_import(z.get_mpz_t(), 2 * na, -1, sizeof(Word), 0, 0, s.data());
+                ASSERT_EQ(z, x * x) << na << (ones ? " ones" : "");
+            }
+        }
+    }
+}
+
+TEST(ProductMethods, TransformLengthCoversHugeProducts) {
+    EXPECT_TRUE(words::transformFits(std::size_t{1} << 31));  // 2^32 limbs
+    EXPECT_TRUE(words::transformFits((std::size_t{1} << 41) + 1));
+    EXPECT_FALSE(words::transformFits((std::size_t{1} << 41) + 2));
+}
+
+// Real sizes at the default thresholds: the transform with Toom-3 and
+// Karatsuba below it, balanced and unbalanced.
+TEST(ProductMethods, LargeProductsMatchGmp) {
+    std::mt19937_64 rng(14);
+    const std::pair<std::size_t, std::size_t> sizes[] = {
+        {20000, 20000}, {30001, 10000}, {50000, 7}, {40000, 999}};
+    for (auto [la, lb] : sizes) {
+        const Limbs a = makeOperand(rng, la, Shape::random);
+        const Limbs b = makeOperand(rng, lb, Shape::allOnes);
+        expectProduct(a, b);
+    }
+    const Limbs a = makeOperand(rng, 25000, Shape::allOnes);
+    expectProduct(a, a);
+}
+
+}  // namespace
+}  // namespace kesto::bigint
