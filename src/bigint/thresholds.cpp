@@ -15,6 +15,8 @@ Thresholds lowestThresholds() {
     // Greatest common divisor.
 
     // Radix conversion.
+    low.textToLimbsSplit = 1;
+    low.limbsToTextSplit = 1;
 
     return low;
 }

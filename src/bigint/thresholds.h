@@ -23,6 +23,8 @@ struct Thresholds {
     // Greatest common divisor.
 
     // Radix conversion.
+    std::size_t textToLimbsSplit = 40;  // chunks (about limbs) up to this: digit by digit
+    std::size_t limbsToTextSplit = 40;  // limbs up to this: division by bigBase
 };
 
 // The settings in force. kesto is single-threaded: nothing but a test or a
