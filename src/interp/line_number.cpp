@@ -37,7 +37,9 @@ TermMatrix termProduct(std::span<const std::uint32_t> terms, bool firstColumn) {
     }
     const std::size_t half = terms.size() / 2;
     const TermMatrix left = termProduct(terms.first(half), false);
-    const TermMatrix right = termProduct(terms.subspan(half), false);
+    // The first column of a product needs only the first column of its
+    // right factor.
+    const TermMatrix right = termProduct(terms.subspan(half), firstColumn);
     TermMatrix m{left.p.multiply(right.p).add(left.pBefore.multiply(right.q)), Int::zero,
                  left.q.multiply(right.p).add(left.qBefore.multiply(right.q)), Int::zero};
     if (!firstColumn) {
