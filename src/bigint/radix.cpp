@@ -193,7 +193,10 @@ std::vector<Limb> decimalDigitsToLimbs(const Limb* digits, std::size_t count) {
 
 // The powers bigBase^(2^i) for i = 0, 1, ..., each squared from the one
 // before into one block that is sized up front: entry i has room for 2^i
-// limbs, which always holds bigBase^(2^i) < 2^(32*2^i).
+// limbs, which always holds bigBase^(2^i) < 2^(32*2^i). Whole zero limbs at
+// the bottom are left out and kept as a count (`shift`): bigBase is even for
+// every even radix, and 10^(9*2^i) ends in 9*2^i zero bits, so the products
+// and divisions by a power work on about a third fewer limbs in radix 10.
 class PowerTable {
 public:
     // Builds `entries` powers, or fewer: with stopLimbs set it stops at the
@@ -201,31 +204,40 @@ public:
     PowerTable(Limb bigBase, std::size_t entries, std::size_t stopLimbs = 0)
         : block_((std::size_t{1} << entries) - 1) {
         KESTO_ASSERT(entries >= 1 && entries < kMaxEntries);
-        Limb* power = block_.data();
-        power[0] = bigBase;
+        block_.data()[0] = bigBase;
         offsets_[0] = 0;
         lengths_[0] = 1;
+        shifts_[0] = 0;
         count_ = 1;
-        while (count_ < entries && (stopLimbs == 0 || 2 * lengths_[count_ - 1] - 2 < stopLimbs)) {
+        while (count_ < entries && (stopLimbs == 0 || 2 * fullLength(count_ - 1) - 2 < stopLimbs)) {
             const std::size_t last = count_ - 1;
-            offsets_[count_] = offsets_[last] + (std::size_t{1} << last);
-            Limb* square = block_.data() + offsets_[count_];
+            const std::size_t room = offsets_[last] + (std::size_t{1} << last);
+            Limb* square = block_.data() + room;
             multiplyInto(square, data(last), lengths_[last], data(last), lengths_[last]);
-            lengths_[count_] = significantLength(square, 2 * lengths_[last]);
+            const std::size_t length = significantLength(square, 2 * lengths_[last]);
+            std::size_t zeros = 0;
+            while (square[zeros] == 0) ++zeros;
+            offsets_[count_] = room + zeros;
+            lengths_[count_] = length - zeros;
+            shifts_[count_] = 2 * shifts_[last] + zeros;
             ++count_;
         }
     }
 
     std::size_t count() const noexcept { return count_; }
+    // Power i is data(i)[0..length(i)) shifted up by shift(i) whole limbs.
     const Limb* data(std::size_t i) const noexcept {
         return const_cast<ScratchLimbs&>(block_).data() + offsets_[i];
     }
     std::size_t length(std::size_t i) const noexcept { return lengths_[i]; }
+    std::size_t shift(std::size_t i) const noexcept { return shifts_[i]; }
+    std::size_t fullLength(std::size_t i) const noexcept { return lengths_[i] + shifts_[i]; }
 
-    // Whether power i is not above the n significant limbs of value.
+    // Whether power i is not above the n significant limbs of value; its
+    // zero limbs are never above the value's.
     bool notAbove(std::size_t i, const Limb* value, std::size_t n) const {
-        if (lengths_[i] != n) return lengths_[i] < n;
-        return compareLimbs(data(i), value, n) <= 0;
+        if (fullLength(i) != n) return fullLength(i) < n;
+        return compareLimbs(data(i), value + shifts_[i], lengths_[i]) <= 0;
     }
 
 private:
@@ -233,6 +245,7 @@ private:
     ScratchLimbs block_;
     std::size_t offsets_[kMaxEntries];
     std::size_t lengths_[kMaxEntries];
+    std::size_t shifts_[kMaxEntries];
     std::size_t count_;
 };
 
@@ -310,7 +323,7 @@ void chunksToLimbsHalving(const Limb* chunks, std::size_t c, Limb bigBase, const
     Limb* half = scratch;
     chunksToLimbsHalving(chunks + low, high, bigBase, powers, half, scratch + high + 1);
     clearLimbs(out, c + 1);
-    multiplyInto(out, half, high + 1, powers.data(i), powers.length(i));
+    multiplyInto(out + powers.shift(i), half, high + 1, powers.data(i), powers.length(i));
     chunksToLimbsHalving(chunks, low, bigBase, powers, half, scratch + low + 1);
     [[maybe_unused]] const Limb carry = addUneven(out, out, c + 1, half, low + 1);
     KESTO_ASSERT(carry == 0);
@@ -535,12 +548,16 @@ void limbsToChunksHalving(const Limb* value, std::size_t n, const RadixInfo& inf
     std::size_t i = powers.count() - 1;
     while (!powers.notAbove(i, value, n)) --i;
     const std::size_t low = std::size_t{1} << i;
-    const std::size_t powerLength = powers.length(i);
+    const std::size_t powerLength = powers.fullLength(i);
+    const std::size_t shift = powers.shift(i);
     KESTO_ASSERT(low < slots);
     Limb* quotient = scratch;
     const std::size_t quotientLength = n - powerLength + 1;
     Limb* remainder = scratch + quotientLength;
-    divideLimbs(quotient, remainder, value, n, powers.data(i), powerLength);
+    // The power's zero limbs divide exactly: they pass the value's low limbs
+    // to the remainder unchanged, and the rest divides by the power's others.
+    copyLimbs(remainder, value, shift);
+    divideLimbs(quotient, remainder + shift, value + shift, n - shift, powers.data(i), powers.length(i));
     Limb* rest = remainder + powerLength;
     limbsToChunksHalving(remainder, powerLength, info, powers, chunks, low, rest);
     limbsToChunksHalving(quotient, quotientLength, info, powers, chunks + low, slots - low, rest);
@@ -553,7 +570,7 @@ std::size_t limbsToDigitsHalving(const Limb* value, std::size_t n, std::uint32_t
     // The scratch of the levels: n + 1 limbs at the top, and below it at most
     // the length of the power that split the level above, plus one.
     std::size_t scratchLength = n + 1;
-    for (std::size_t i = 0; i < powers.count(); ++i) scratchLength += powers.length(i) + 1;
+    for (std::size_t i = 0; i < powers.count(); ++i) scratchLength += powers.fullLength(i) + 1;
     ScratchLimbs scratch(scratchLength);
     const std::size_t slots = halvingChunkSlots(n, info);
     ScratchLimbs chunks(slots);
