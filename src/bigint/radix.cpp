@@ -302,7 +302,7 @@ void chunksToLimbsBasecase(const Limb* chunks, std::size_t c, Limb bigBase, Limb
 // Scratch limbs that chunksToLimbsHalving needs for c chunks: the converted
 // half that waits for the other, at every level.
 std::size_t chunksToLimbsScratch(std::size_t c) {
-    if (c <= thresholds.textToLimbsSplit) return 0;
+    if (c <= thresholds.textToLimbsPiece) return 0;
     const std::size_t low = std::size_t{1} << lowerHalfExponent(c);
     const std::size_t high = c - low;
     return std::max(high + 1 + chunksToLimbsScratch(high), low + 1 + chunksToLimbsScratch(low));
@@ -312,7 +312,7 @@ std::size_t chunksToLimbsScratch(std::size_t c) {
 // bigBase^(2^i) plus the low 2^i chunks, for the largest 2^i below c.
 void chunksToLimbsHalving(const Limb* chunks, std::size_t c, Limb bigBase, const PowerTable& powers,
                           Limb* out, Limb* scratch) {
-    if (c <= thresholds.textToLimbsSplit) {
+    if (c <= thresholds.textToLimbsPiece) {
         chunksToLimbsBasecase(chunks, c, bigBase, out);
         return;
     }
@@ -341,7 +341,7 @@ std::vector<Limb> digitsToLimbsHalving(const Limb* digits, std::size_t count, st
         chunks.data()[j] = hornerChunk(digits, top, end - next, radix);
         next = end;
     }
-    const PowerTable powers(info.bigBase, lowerHalfExponent(c) + 1);
+    const PowerTable powers(info.bigBase, c >= 2 ? lowerHalfExponent(c) + 1 : 1);
     ScratchLimbs scratch(chunksToLimbsScratch(c));
     std::vector<Limb> limbs(c + 1);
     chunksToLimbsHalving(chunks.data(), c, info.bigBase, powers, limbs.data(), scratch.data());

@@ -16,6 +16,7 @@ Thresholds lowestThresholds() {
 
     // Radix conversion.
     low.textToLimbsSplit = 1;
+    low.textToLimbsPiece = 1;
     low.limbsToTextSplit = 1;
 
     return low;

@@ -364,6 +364,7 @@ TEST(RadixTest, HalvingAgainstGmpAtSeveralThresholds) {
     for (std::size_t split : {1u, 2u, 3u, 7u}) {
         Thresholds setting = lowestThresholds();
         setting.textToLimbsSplit = split;
+        setting.textToLimbsPiece = split;
         setting.limbsToTextSplit = split;
         ScopedThresholds scoped(setting);
         for (int radix = 2; radix <= 16; ++radix) {
