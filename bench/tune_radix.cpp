@@ -62,7 +62,7 @@ const kesto::tune::Registration radix("radix", [] {
     kesto::tune::report(
         "textToLimbsSplit",
         kesto::tune::crossover(
-            "textToLimbsSplit (chunks)", kSizes, [](std::size_t n) { return timeTextToLimbs(n, kNever, piece); },
+            "textToLimbsSplit (chunks)", kSizes, [piece](std::size_t n) { return timeTextToLimbs(n, kNever, piece); },
             [piece](std::size_t n) { return timeTextToLimbs(n, 0, piece); }, kNever));
     kesto::tune::report(
         "limbsToTextSplit",
