@@ -47,28 +47,32 @@ double timeLimbsToText(std::size_t limbs, std::size_t split) {
     Thresholds setting = thresholds;
     setting.limbsToTextSplit = split;
     ScopedThresholds scoped(setting);
-    return kesto::tune::secondsPerCall([&] { kesto::bigint::limbsToText(value.data(), value.size(), 10, 0); });
+    return kesto::tune::secondsPerCall(
+        [&] { kesto::bigint::limbsToText(value.data(), value.size(), 10, 0); });
 }
 
-const std::vector<std::size_t> kSizes = {8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768,
+const std::vector<std::size_t> kSizes = {8,    12,   16,   24,   32,   48,   64,
+                                         96,   128,  192,  256,  384,  512,  768,
                                          1024, 1536, 2048, 3072, 4096, 6144, 8192};
 constexpr std::size_t kNever = std::size_t{1} << 40;
 
 const kesto::tune::Registration radix("radix", [] {
     const std::size_t piece = kesto::tune::crossover(
-        "textToLimbsPiece (chunks)", kSizes, [](std::size_t n) { return timeTextToLimbs(8 * n, 0, n); },
+        "textToLimbsPiece (chunks)", kSizes,
+        [](std::size_t n) { return timeTextToLimbs(8 * n, 0, n); },
         [](std::size_t n) { return timeTextToLimbs(8 * n, 0, n / 2); }, kNever);
     kesto::tune::report("textToLimbsPiece", piece);
     kesto::tune::report(
         "textToLimbsSplit",
         kesto::tune::crossover(
-            "textToLimbsSplit (chunks)", kSizes, [piece](std::size_t n) { return timeTextToLimbs(n, kNever, piece); },
+            "textToLimbsSplit (chunks)", kSizes,
+            [piece](std::size_t n) { return timeTextToLimbs(n, kNever, piece); },
             [piece](std::size_t n) { return timeTextToLimbs(n, 0, piece); }, kNever));
-    kesto::tune::report(
-        "limbsToTextSplit",
-        kesto::tune::crossover(
-            "limbsToTextSplit (limbs)", kSizes, [](std::size_t n) { return timeLimbsToText(n, kNever); },
-            [](std::size_t n) { return timeLimbsToText(n, n - 1); }, kNever));
+    kesto::tune::report("limbsToTextSplit",
+                        kesto::tune::crossover(
+                            "limbsToTextSplit (limbs)", kSizes,
+                            [](std::size_t n) { return timeLimbsToText(n, kNever); },
+                            [](std::size_t n) { return timeLimbsToText(n, n - 1); }, kNever));
 });
 
 }  // namespace

@@ -263,7 +263,9 @@ void chunksToLimbsBasecase(const Limb* chunks, std::size_t c, Limb bigBase, Limb
     // Two chunks at a time on 64-bit words, M = M * bigBase^2 + the next
     // pair, kept in out as pairs of limbs: a quarter of the word operations.
     const std::uint64_t base = DoubleLimb{bigBase} * bigBase;
-    auto word = [out](std::size_t i) { return DoubleLimb{out[2 * i]} | (DoubleLimb{out[2 * i + 1]} << 32); };
+    auto word = [out](std::size_t i) {
+        return DoubleLimb{out[2 * i]} | (DoubleLimb{out[2 * i + 1]} << 32);
+    };
     auto setWord = [out](std::size_t i, std::uint64_t value) {
         out[2 * i] = static_cast<Limb>(value);
         out[2 * i + 1] = static_cast<Limb>(value >> 32);
@@ -275,7 +277,8 @@ void chunksToLimbsBasecase(const Limb* chunks, std::size_t c, Limb bigBase, Limb
         next -= 2;
         unsigned __int128 carry = DoubleLimb{chunks[next + 1]} * bigBase + chunks[next];
         for (std::size_t i = 0; i < words; ++i) {
-            const unsigned __int128 product = static_cast<unsigned __int128>(word(i)) * base + carry;
+            const unsigned __int128 product =
+                static_cast<unsigned __int128>(word(i)) * base + carry;
             setWord(i, static_cast<std::uint64_t>(product));
             carry = product >> 64;
         }
@@ -460,7 +463,8 @@ void divideByBillionFourTimes(Limb* rest, std::size_t n, Limb* chunks) {
 
 // Each chunk, a digit in radix bigBase, yields exactly k digits, least
 // significant first, leading zeros included. Returns the digits written.
-std::size_t chunksToDigits(const Limb* chunks, std::size_t chunkCount, std::uint32_t radix, Limb* digits) {
+std::size_t chunksToDigits(const Limb* chunks, std::size_t chunkCount, std::uint32_t radix,
+                           Limb* digits) {
     const RadixInfo info = radixInfoFor(radix);
     std::size_t count = 0;
     for (std::size_t c = 0; c < chunkCount; ++c) {
@@ -538,7 +542,8 @@ void limbsToChunksBasecase(const Limb* value, std::size_t n, const RadixInfo& in
 // Every quotient and remainder is below the power that split its parent, so
 // each level uses a smaller power; scratch holds n + 1 limbs per level.
 void limbsToChunksHalving(const Limb* value, std::size_t n, const RadixInfo& info,
-                          const PowerTable& powers, Limb* chunks, std::size_t slots, Limb* scratch) {
+                          const PowerTable& powers, Limb* chunks, std::size_t slots,
+                          Limb* scratch) {
     n = significantLength(value, n);
     if (n <= thresholds.limbsToTextSplit) {
         limbsToChunksBasecase(value, n, info, chunks, slots, scratch);
@@ -557,14 +562,16 @@ void limbsToChunksHalving(const Limb* value, std::size_t n, const RadixInfo& inf
     // The power's zero limbs divide exactly: they pass the value's low limbs
     // to the remainder unchanged, and the rest divides by the power's others.
     copyLimbs(remainder, value, shift);
-    divideLimbs(quotient, remainder + shift, value + shift, n - shift, powers.data(i), powers.length(i));
+    divideLimbs(quotient, remainder + shift, value + shift, n - shift, powers.data(i),
+                powers.length(i));
     Limb* rest = remainder + powerLength;
     limbsToChunksHalving(remainder, powerLength, info, powers, chunks, low, rest);
     limbsToChunksHalving(quotient, quotientLength, info, powers, chunks + low, slots - low, rest);
 }
 
 // limbsToDigitsGeneral by halves, for long numbers of n significant limbs.
-std::size_t limbsToDigitsHalving(const Limb* value, std::size_t n, std::uint32_t radix, Limb* digits) {
+std::size_t limbsToDigitsHalving(const Limb* value, std::size_t n, std::uint32_t radix,
+                                 Limb* digits) {
     const RadixInfo info = radixInfoFor(radix);
     const PowerTable powers(info.bigBase, halvingPowerEntries(n, info), n);
     // The scratch of the levels: n + 1 limbs at the top, and below it at most

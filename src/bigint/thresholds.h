@@ -23,10 +23,11 @@ struct Thresholds {
     // Greatest common divisor.
 
     // Radix conversion.
-    // 2026-12-13, 2 shared cores, kesto_tune radix, on the products and divisions of the mul and div
-    // branches (with the Karatsuba products and long division alone the halving loses below 10^5 digits).
+    // 2026-12-13, 2 shared busy cores, kesto_tune radix and whole conversions of 10^3 to 10^5
+    // digits, on the mul and div branches' kernels (on Karatsuba and long division alone the
+    // halving loses below 10^5 digits).
     std::size_t textToLimbsSplit = 1024;  // chunks (about limbs) up to this: digit by digit
-    std::size_t textToLimbsPiece = 128;   // halves are split down to pieces of this many chunks
+    std::size_t textToLimbsPiece = 64;    // halves are split down to pieces of this many chunks
     std::size_t limbsToTextSplit = 32;    // limbs up to this: division by bigBase
 };
 

@@ -51,7 +51,8 @@ TermMatrix termProduct(std::span<const std::uint32_t> terms, bool firstColumn) {
 
 }  // namespace
 
-void continuedFractionValue(std::span<const std::uint32_t> terms, Int& numerator, Int& denominator) {
+void continuedFractionValue(std::span<const std::uint32_t> terms, Int& numerator,
+                            Int& denominator) {
     TermMatrix m = termProduct(terms, true);
     // The empty product is the identity: 1 over 0, as the term-by-term start.
     numerator = std::move(m.p);

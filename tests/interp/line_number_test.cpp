@@ -46,7 +46,8 @@ Terms randomTerms(std::mt19937& random, std::size_t length, std::uint32_t low, s
 // several levels of the tree, so uneven halves and every leaf size occur.
 TEST(LineNumber, SameAsTermByTerm) {
     std::mt19937 random(0x6c696e65);
-    for (std::size_t length : {1u, 2u, 3u, 15u, 16u, 17u, 31u, 32u, 33u, 47u, 100u, 257u, 1000u, 3001u}) {
+    for (std::size_t length :
+         {1u, 2u, 3u, 15u, 16u, 17u, 31u, 32u, 33u, 47u, 100u, 257u, 1000u, 3001u}) {
         expectSameAsTermByTerm(randomTerms(random, length, 32, 126), "printable ASCII");
         expectSameAsTermByTerm(randomTerms(random, length, 1, 0x10FFFF), "any code point");
         expectSameAsTermByTerm(Terms(length, 'a'), "one repeated character");
@@ -66,12 +67,12 @@ TEST(LineNumber, SmallCases) {
         const char* numerator;
         const char* denominator;
     } cases[] = {
-        {{}, "1", "0"},             // an empty line: Division by zero in Lib4
+        {{}, "1", "0"},  // an empty line: Division by zero in Lib4
         {{72}, "72", "1"},
         {{72, 105}, "7561", "105"},  // 72 + 1/105
         {{72, 1}, "73", "1"},        // a final 1 merges into the term before it
         {{0}, "0", "1"},
-        {{65, 0}, "1", "0"},         // 65 + 1/0
+        {{65, 0}, "1", "0"},  // 65 + 1/0
         {{0x10FFFF, 0x10FFFF}, "1241243320322", "1114111"},
     };
     for (const auto& c : cases) {
