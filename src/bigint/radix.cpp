@@ -2,13 +2,24 @@
 // values, least significant first, which is packed bit-wise for the radixes
 // that are powers of two and otherwise collected k digits at a time into
 // limb-sized chunks. Limbs to text runs the same steps backwards.
+//
+// Long numbers in the other radixes are split in halves instead, over a table
+// of the powers bigBase^(2^i): text to limbs converts the halves and joins
+// them as high * power + low, limbs to text divides by the largest power in
+// the table that is not above the number and converts quotient and
+// remainder. Both work on chunks, the digits of the number in radix bigBase,
+// which the digit-by-digit steps turn into digits and back.
 #include "bigint/radix.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "base/checks.h"
 #include "base/wipe.h"
 #include "bigint/bigint_int.h"
+#include "bigint/divide.h"
+#include "bigint/multiply.h"
+#include "bigint/thresholds.h"
 
 namespace kesto::bigint {
 namespace {
@@ -180,6 +191,166 @@ std::vector<Limb> decimalDigitsToLimbs(const Limb* digits, std::size_t count) {
 }
 #endif
 
+// The powers bigBase^(2^i) for i = 0, 1, ..., each squared from the one
+// before into one block that is sized up front: entry i has room for 2^i
+// limbs, which always holds bigBase^(2^i) < 2^(32*2^i). Whole zero limbs at
+// the bottom are left out and kept as a count (`shift`): bigBase is even for
+// every even radix, and 10^(9*2^i) ends in 9*2^i zero bits, so the products
+// and divisions by a power work on about a third fewer limbs in radix 10.
+class PowerTable {
+public:
+    // Builds `entries` powers, or fewer: with stopLimbs set it stops at the
+    // first power whose square exceeds every number of stopLimbs limbs.
+    PowerTable(Limb bigBase, std::size_t entries, std::size_t stopLimbs = 0)
+        : block_((std::size_t{1} << entries) - 1) {
+        KESTO_ASSERT(entries >= 1 && entries < kMaxEntries);
+        block_.data()[0] = bigBase;
+        offsets_[0] = 0;
+        lengths_[0] = 1;
+        shifts_[0] = 0;
+        count_ = 1;
+        while (count_ < entries && (stopLimbs == 0 || 2 * fullLength(count_ - 1) - 2 < stopLimbs)) {
+            const std::size_t last = count_ - 1;
+            const std::size_t room = offsets_[last] + (std::size_t{1} << last);
+            Limb* square = block_.data() + room;
+            multiplyInto(square, data(last), lengths_[last], data(last), lengths_[last]);
+            const std::size_t length = significantLength(square, 2 * lengths_[last]);
+            std::size_t zeros = 0;
+            while (square[zeros] == 0) ++zeros;
+            offsets_[count_] = room + zeros;
+            lengths_[count_] = length - zeros;
+            shifts_[count_] = 2 * shifts_[last] + zeros;
+            ++count_;
+        }
+    }
+
+    std::size_t count() const noexcept { return count_; }
+    // Power i is data(i)[0..length(i)) shifted up by shift(i) whole limbs.
+    const Limb* data(std::size_t i) const noexcept {
+        return const_cast<ScratchLimbs&>(block_).data() + offsets_[i];
+    }
+    std::size_t length(std::size_t i) const noexcept { return lengths_[i]; }
+    std::size_t shift(std::size_t i) const noexcept { return shifts_[i]; }
+    std::size_t fullLength(std::size_t i) const noexcept { return lengths_[i] + shifts_[i]; }
+
+    // Whether power i is not above the n significant limbs of value; its
+    // zero limbs are never above the value's.
+    bool notAbove(std::size_t i, const Limb* value, std::size_t n) const {
+        if (fullLength(i) != n) return fullLength(i) < n;
+        return compareLimbs(data(i), value + shifts_[i], lengths_[i]) <= 0;
+    }
+
+private:
+    static constexpr std::size_t kMaxEntries = 48;
+    ScratchLimbs block_;
+    std::size_t offsets_[kMaxEntries];
+    std::size_t lengths_[kMaxEntries];
+    std::size_t shifts_[kMaxEntries];
+    std::size_t count_;
+};
+
+// The largest i with 2^i < c, for c >= 2.
+std::size_t lowerHalfExponent(std::size_t c) {
+    return static_cast<std::size_t>(std::bit_width(c - 1)) - 1;
+}
+
+// The limbs of the number whose digits in radix bigBase are chunks[0..c),
+// least significant first, into out[0..c] (c limbs hold it; any limb above
+// comes out 0): M = M * bigBase + the next chunk, from the top chunk down.
+void chunksToLimbsBasecase(const Limb* chunks, std::size_t c, Limb bigBase, Limb* out) {
+    clearLimbs(out, c + 1);
+#if defined(__SIZEOF_INT128__)
+    // Two chunks at a time on 64-bit words, M = M * bigBase^2 + the next
+    // pair, kept in out as pairs of limbs: a quarter of the word operations.
+    const std::uint64_t base = DoubleLimb{bigBase} * bigBase;
+    auto word = [out](std::size_t i) {
+        return DoubleLimb{out[2 * i]} | (DoubleLimb{out[2 * i + 1]} << 32);
+    };
+    auto setWord = [out](std::size_t i, std::uint64_t value) {
+        out[2 * i] = static_cast<Limb>(value);
+        out[2 * i + 1] = static_cast<Limb>(value >> 32);
+    };
+    std::size_t next = c;
+    if (c % 2 != 0) out[0] = chunks[--next];
+    std::size_t words = 1;
+    while (next != 0) {
+        next -= 2;
+        unsigned __int128 carry = DoubleLimb{chunks[next + 1]} * bigBase + chunks[next];
+        for (std::size_t i = 0; i < words; ++i) {
+            const unsigned __int128 product =
+                static_cast<unsigned __int128>(word(i)) * base + carry;
+            setWord(i, static_cast<std::uint64_t>(product));
+            carry = product >> 64;
+        }
+        if (carry != 0) {
+            KESTO_ASSERT(2 * words + 1 <= c);
+            setWord(words++, static_cast<std::uint64_t>(carry));
+        }
+    }
+#else
+    out[0] = chunks[c - 1];
+    std::size_t used = 1;
+    for (std::size_t next = c - 1; next-- > 0;) {
+        const Limb high = mulLimb(out, out, bigBase, used);
+        if (high != 0) out[used++] = high;
+        const DoubleLimb lowest = DoubleLimb{out[0]} + chunks[next];
+        out[0] = static_cast<Limb>(lowest);
+        const Limb carry = addCarry(out + 1, out + 1, static_cast<Limb>(lowest >> 32), used - 1);
+        if (carry != 0) out[used++] = carry;
+    }
+    KESTO_ASSERT(used <= c);
+#endif
+}
+
+// Scratch limbs that chunksToLimbsHalving needs for c chunks: the converted
+// half that waits for the other, at every level.
+std::size_t chunksToLimbsScratch(std::size_t c) {
+    if (c <= thresholds.textToLimbsPiece) return 0;
+    const std::size_t low = std::size_t{1} << lowerHalfExponent(c);
+    const std::size_t high = c - low;
+    return std::max(high + 1 + chunksToLimbsScratch(high), low + 1 + chunksToLimbsScratch(low));
+}
+
+// As chunksToLimbsBasecase, by halves: the top c - 2^i chunks times
+// bigBase^(2^i) plus the low 2^i chunks, for the largest 2^i below c.
+void chunksToLimbsHalving(const Limb* chunks, std::size_t c, Limb bigBase, const PowerTable& powers,
+                          Limb* out, Limb* scratch) {
+    if (c <= thresholds.textToLimbsPiece) {
+        chunksToLimbsBasecase(chunks, c, bigBase, out);
+        return;
+    }
+    const std::size_t i = lowerHalfExponent(c);
+    const std::size_t low = std::size_t{1} << i;
+    const std::size_t high = c - low;
+    KESTO_ASSERT(i < powers.count());
+    Limb* half = scratch;
+    chunksToLimbsHalving(chunks + low, high, bigBase, powers, half, scratch + high + 1);
+    clearLimbs(out, c + 1);
+    multiplyInto(out + powers.shift(i), half, high + 1, powers.data(i), powers.length(i));
+    chunksToLimbsHalving(chunks, low, bigBase, powers, half, scratch + low + 1);
+    [[maybe_unused]] const Limb carry = addUneven(out, out, c + 1, half, low + 1);
+    KESTO_ASSERT(carry == 0);
+}
+
+// digitsToLimbsGeneral by halves, for long texts.
+std::vector<Limb> digitsToLimbsHalving(const Limb* digits, std::size_t count, std::uint32_t radix) {
+    const RadixInfo info = radixInfoFor(radix);
+    const std::size_t perLimb = info.digitsPerLimb;
+    const std::size_t c = (count + perLimb - 1) / perLimb;
+    ScratchLimbs chunks(c);
+    for (std::size_t j = 0, next = 0; j < c; ++j) {
+        const std::size_t end = std::min(count, next + perLimb);
+        std::size_t top = end;
+        chunks.data()[j] = hornerChunk(digits, top, end - next, radix);
+        next = end;
+    }
+    const PowerTable powers(info.bigBase, c >= 2 ? lowerHalfExponent(c) + 1 : 1);
+    ScratchLimbs scratch(chunksToLimbsScratch(c));
+    std::vector<Limb> limbs(c + 1);
+    chunksToLimbsHalving(chunks.data(), c, info.bigBase, powers, limbs.data(), scratch.data());
+    return limbs;
+}
+
 std::vector<Limb> digitsToLimbs(const Limb* digits, std::size_t count, std::uint32_t radix) {
     count = significantLength(digits, count);
     if (count == 0) return {0};
@@ -189,6 +360,8 @@ std::vector<Limb> digitsToLimbs(const Limb* digits, std::size_t count, std::uint
         limbs = digitsToLimbsPow2(digits, count, static_cast<unsigned>(bits));
     } else if (bits >= 0) {
         limbs = digitsToLimbsOctal(digits, count);
+    } else if (count > thresholds.textToLimbsSplit * radixInfoFor(radix).digitsPerLimb) {
+        limbs = digitsToLimbsHalving(digits, count, radix);
     } else {
 #if defined(__SIZEOF_INT128__)
         limbs = radix == 10 ? decimalDigitsToLimbs(digits, count) : digitsToLimbsGeneral(digits, count, radix);
@@ -201,13 +374,31 @@ std::vector<Limb> digitsToLimbs(const Limb* digits, std::size_t count, std::uint
     return limbs;
 }
 
+// Chunks that hold every number of n limbs: bigBase is at least 2^b with
+// b = floor(log2 bigBase), so 32n/b + 1 of them exceed 2^(32n).
+std::size_t halvingChunkSlots(std::size_t n, const RadixInfo& info) {
+    const auto bits = static_cast<std::size_t>(std::bit_width(info.bigBase)) - 1;
+    return 32 * n / bits + 1;
+}
+
+// Entries the power table may need for a number of n limbs: the lengths
+// grow at least as fast as floor(b * 2^i / 32) + 1, and the table stops at
+// the first power whose square exceeds n limbs.
+std::size_t halvingPowerEntries(std::size_t n, const RadixInfo& info) {
+    const auto bits = static_cast<std::size_t>(std::bit_width(info.bigBase)) - 1;
+    std::size_t entries = 1;
+    while (2 * (bits * (std::size_t{1} << (entries - 1)) / 32 + 1) - 2 < n) ++entries;
+    return entries;
+}
+
 // Room for the digits of n significant limbs in every method below.
 std::size_t digitCapacity(std::size_t n, std::uint32_t radix) {
     if (n == 0) return 1;
     const int bits = exactLog2(radix);
     if (bits >= 0 && exactLog2(static_cast<std::uint32_t>(bits)) >= 0) return n * (32 / bits);
     if (bits >= 0) return n * 11;
-    return (2 * n + 3) * (radixInfoFor(radix).digitsPerLimb + 1);
+    const RadixInfo info = radixInfoFor(radix);
+    return std::max(2 * n + 3, halvingChunkSlots(n, info)) * (info.digitsPerLimb + 1);
 }
 
 std::size_t limbsToDigitsPow2(const Limb* value, std::size_t n, unsigned bits, Limb* digits) {
@@ -270,6 +461,29 @@ void divideByBillionFourTimes(Limb* rest, std::size_t n, Limb* chunks) {
     chunks[3] = static_cast<Limb>(r3);
 }
 
+// Each chunk, a digit in radix bigBase, yields exactly k digits, least
+// significant first, leading zeros included. Returns the digits written.
+std::size_t chunksToDigits(const Limb* chunks, std::size_t chunkCount, std::uint32_t radix,
+                           Limb* digits) {
+    const RadixInfo info = radixInfoFor(radix);
+    std::size_t count = 0;
+    for (std::size_t c = 0; c < chunkCount; ++c) {
+        Limb x = chunks[c];
+        for (std::uint32_t j = 0; j < info.digitsPerLimb; ++j) {
+            // The reciprocal never overestimates, so the correction only adds.
+            Limb quotient = static_cast<Limb>((DoubleLimb{x} * info.reciprocal) >> 32);
+            Limb remainder = x - quotient * radix;
+            while (remainder >= radix) {
+                remainder -= radix;
+                ++quotient;
+            }
+            digits[count++] = remainder;
+            x = quotient;
+        }
+    }
+    return count;
+}
+
 std::size_t limbsToDigitsGeneral(const Limb* value, std::size_t n, std::uint32_t radix, Limb* digits) {
     const RadixInfo info = radixInfoFor(radix);
     ScratchLimbs work(n);
@@ -295,23 +509,80 @@ std::size_t limbsToDigitsGeneral(const Limb* value, std::size_t n, std::uint32_t
         chunks.data()[chunkCount++] = divLimb(rest, rest, info.bigBase, length);
         if (rest[length - 1] == 0) --length;
     }
-    // Every chunk but the top one has exactly k digits, leading zeros included.
-    std::size_t count = 0;
-    for (std::size_t c = 0; c < chunkCount; ++c) {
-        Limb x = chunks.data()[c];
-        for (std::uint32_t j = 0; j < info.digitsPerLimb; ++j) {
-            // The reciprocal never overestimates, so the correction only adds.
-            Limb quotient = static_cast<Limb>((DoubleLimb{x} * info.reciprocal) >> 32);
-            Limb remainder = x - quotient * radix;
-            while (remainder >= radix) {
-                remainder -= radix;
-                ++quotient;
-            }
-            digits[count++] = remainder;
-            x = quotient;
+    return chunksToDigits(chunks.data(), chunkCount, radix, digits);
+}
+
+// The n limbs of value as exactly `slots` chunks, digits in radix bigBase,
+// least significant first and zero above the value's own, by repeated
+// division by bigBase; work holds n limbs.
+void limbsToChunksBasecase(const Limb* value, std::size_t n, const RadixInfo& info, Limb* chunks,
+                           std::size_t slots, Limb* work) {
+    copyLimbs(work, value, n);
+    std::size_t length = significantLength(work, n);
+    std::size_t produced = 0;
+    if (info.bigBase == kRadix10Info.bigBase) {
+        while (length != 0 && produced + 4 <= slots) {
+            divideByBillionFourTimes(work, length, chunks + produced);
+            produced += 4;
+            length = significantLength(work, length);
         }
     }
-    return count;
+    while (length != 0) {
+        KESTO_ASSERT(produced < slots);
+        chunks[produced++] = divLimb(work, work, info.bigBase, length);
+        length = significantLength(work, length);
+    }
+    KESTO_ASSERT(produced <= slots);
+    clearLimbs(chunks + produced, slots - produced);
+}
+
+// As limbsToChunksBasecase, by halves: the remainder of the division by the
+// largest power bigBase^(2^i) in the table that is not above the value gives
+// the low 2^i chunks, leading zeros included, and the quotient the rest.
+// Every quotient and remainder is below the power that split its parent, so
+// each level uses a smaller power; scratch holds n + 1 limbs per level.
+void limbsToChunksHalving(const Limb* value, std::size_t n, const RadixInfo& info,
+                          const PowerTable& powers, Limb* chunks, std::size_t slots,
+                          Limb* scratch) {
+    n = significantLength(value, n);
+    if (n <= thresholds.limbsToTextSplit) {
+        limbsToChunksBasecase(value, n, info, chunks, slots, scratch);
+        return;
+    }
+    // n >= 2 limbs exceed bigBase, the power of index 0.
+    std::size_t i = powers.count() - 1;
+    while (!powers.notAbove(i, value, n)) --i;
+    const std::size_t low = std::size_t{1} << i;
+    const std::size_t powerLength = powers.fullLength(i);
+    const std::size_t shift = powers.shift(i);
+    KESTO_ASSERT(low < slots);
+    Limb* quotient = scratch;
+    const std::size_t quotientLength = n - powerLength + 1;
+    Limb* remainder = scratch + quotientLength;
+    // The power's zero limbs divide exactly: they pass the value's low limbs
+    // to the remainder unchanged, and the rest divides by the power's others.
+    copyLimbs(remainder, value, shift);
+    divideLimbs(quotient, remainder + shift, value + shift, n - shift, powers.data(i),
+                powers.length(i));
+    Limb* rest = remainder + powerLength;
+    limbsToChunksHalving(remainder, powerLength, info, powers, chunks, low, rest);
+    limbsToChunksHalving(quotient, quotientLength, info, powers, chunks + low, slots - low, rest);
+}
+
+// limbsToDigitsGeneral by halves, for long numbers of n significant limbs.
+std::size_t limbsToDigitsHalving(const Limb* value, std::size_t n, std::uint32_t radix,
+                                 Limb* digits) {
+    const RadixInfo info = radixInfoFor(radix);
+    const PowerTable powers(info.bigBase, halvingPowerEntries(n, info), n);
+    // The scratch of the levels: n + 1 limbs at the top, and below it at most
+    // the length of the power that split the level above, plus one.
+    std::size_t scratchLength = n + 1;
+    for (std::size_t i = 0; i < powers.count(); ++i) scratchLength += powers.fullLength(i) + 1;
+    ScratchLimbs scratch(scratchLength);
+    const std::size_t slots = halvingChunkSlots(n, info);
+    ScratchLimbs chunks(slots);
+    limbsToChunksHalving(value, n, info, powers, chunks.data(), slots, scratch.data());
+    return chunksToDigits(chunks.data(), slots, radix, digits);
 }
 
 // The digits of the n significant limbs of value, least significant first,
@@ -327,6 +598,8 @@ std::size_t limbsToDigits(const Limb* value, std::size_t n, std::uint32_t radix,
         count = limbsToDigitsPow2(value, n, static_cast<unsigned>(bits), digits);
     } else if (bits >= 0) {
         count = limbsToDigitsOctal(value, n, digits);
+    } else if (n > thresholds.limbsToTextSplit) {
+        count = limbsToDigitsHalving(value, n, radix, digits);
     } else {
         count = limbsToDigitsGeneral(value, n, radix, digits);
     }

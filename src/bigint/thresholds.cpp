@@ -22,6 +22,9 @@ Thresholds lowestThresholds() {
     // Greatest common divisor.
 
     // Radix conversion.
+    low.textToLimbsSplit = 1;
+    low.textToLimbsPiece = 1;
+    low.limbsToTextSplit = 1;
 
     return low;
 }

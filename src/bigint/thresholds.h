@@ -36,6 +36,12 @@ struct Thresholds {
     // Greatest common divisor.
 
     // Radix conversion.
+    // 2026-12-13, 2 shared busy cores, kesto_tune radix and whole conversions of 10^3 to 10^5
+    // digits, on the mul and div branches' kernels (on Karatsuba and long division alone the
+    // halving loses below 10^5 digits).
+    std::size_t textToLimbsSplit = 1024;  // chunks (about limbs) up to this: digit by digit
+    std::size_t textToLimbsPiece = 64;    // halves are split down to pieces of this many chunks
+    std::size_t limbsToTextSplit = 32;    // limbs up to this: division by bigBase
 };
 
 // The settings in force. kesto is single-threaded: nothing but a test or a

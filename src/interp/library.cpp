@@ -1,6 +1,10 @@
 #include "interp/library.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "interp/interpreter.h"
+#include "interp/line_number.h"
 #include "interp/utf8.h"
 
 namespace kesto::interp {
@@ -39,21 +43,22 @@ void readLineAsNumber(Interpreter& interp) {
     if (!reader.inputAvailable()) return;
     std::string rest = reader.inputLine.substr(reader.inputPos);
     reader.discardLine();
-    // The convergents a/b of a continued fraction are coprime, so the result
-    // is canonical as it stands. The terms are taken from the last character
-    // back to the first.
-    Int a = Int::one;
-    Int b = Int::zero;
+    // The characters are decoded from the last back to the first, each from
+    // the byte that starts it, and the terms kept in text order.
+    std::vector<std::uint32_t> terms;
     for (std::size_t end = rest.size(); end > 0;) {
         std::size_t start = end - 1;
         while (start > 0 && (static_cast<unsigned char>(rest[start]) & 0xC0) == 0x80) --start;
         std::size_t position = start;
-        std::uint32_t code = decodeUtf8(rest, position);
-        Int next = a.multiply(code).add(b);
-        b = std::move(a);
-        a = std::move(next);
+        terms.push_back(decodeUtf8(rest, position));
         end = start;
     }
+    std::reverse(terms.begin(), terms.end());
+    // The convergents a/b of a continued fraction are coprime, so the result
+    // is canonical as it stands.
+    Int a;
+    Int b;
+    continuedFractionValue(terms, a, b);
     if (b.isZero()) throw ProgramRuntimeException("Division by zero");
     interp.mainStack->push(Rational::makeCanonical(std::move(a), std::move(b)));
 }

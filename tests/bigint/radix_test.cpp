@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bigint/bigint_int.h"
+#include "bigint/thresholds.h"
 
 namespace kesto::bigint {
 namespace {
@@ -18,6 +19,7 @@ using Limbs = std::vector<Limb>;
 
 constexpr const char* kLeadingZero = "Leading zero not permitted if radix unspecified";
 constexpr const char* kInvalidDigit = "Invalid digit encountered during radix conversion";
+constexpr char kAlphabet[] = "0123456789ABCDEF";
 
 // The message textToLimbs throws, or "" when it returns.
 std::string errorOf(std::string_view text, std::int32_t radix) {
@@ -325,6 +327,113 @@ TEST(TextToLimbsTest, PrefixedTextsAgainstGmp) {
             SCOPED_TRACE(prefix + gmpText(expected, radix));
             EXPECT_EQ(textToLimbs(prefix + gmpText(expected, radix), -1), toLimbs(expected));
         }
+    }
+}
+
+// Digit texts of `length` digits in the shapes where splitting a number into
+// halves can slip: zeros across a split (the low half must keep its leading
+// zeros), the largest digit everywhere (carries through every join), a one
+// followed by zeros (exact powers), and random digits.
+std::vector<std::string> splitProneTexts(std::mt19937_64& random, int radix, std::size_t length) {
+    const char top = kAlphabet[radix - 1];
+    auto randomDigit = [&] { return kAlphabet[random() % static_cast<unsigned>(radix)]; };
+    std::string randomText(length, '0');
+    for (char& c : randomText) c = randomDigit();
+    randomText[0] = kAlphabet[1 + random() % static_cast<unsigned>(radix - 1)];
+    std::string zerosInside = randomText;
+    for (std::size_t i = length / 4; i < 3 * length / 4; ++i) zerosInside[i] = '0';
+    std::string topInside = randomText;
+    for (std::size_t i = length / 3; i < length; ++i) topInside[i] = top;
+    std::string power(length, '0');  // radix^(length-1)
+    power[0] = '1';
+    std::string powerPlusOne = power;
+    powerPlusOne.back() = '1';
+    std::string zeroTail(length, '0');
+    zeroTail[0] = randomText[0];
+    return {
+        randomText, zerosInside, topInside, power, powerPlusOne, zeroTail,
+        std::string(length, top),  // radix^length - 1
+    };
+}
+
+// The halving methods at several thresholds, so that the number of levels,
+// the partial top chunk and the padded low halves all vary, against GMP in
+// both directions, in every radix.
+TEST(RadixTest, HalvingAgainstGmpAtSeveralThresholds) {
+    std::mt19937_64 random(0x68616c76696e67);
+    for (std::size_t split : {1u, 2u, 3u, 7u}) {
+        Thresholds setting = lowestThresholds();
+        setting.textToLimbsSplit = split;
+        setting.textToLimbsPiece = split;
+        setting.limbsToTextSplit = split;
+        ScopedThresholds scoped(setting);
+        for (int radix = 2; radix <= 16; ++radix) {
+            const auto perChunk = static_cast<std::size_t>(makeRadixInfo(static_cast<std::uint32_t>(radix)).digitsPerLimb);
+            // Chunk counts on both sides of the threshold and of the first splits.
+            for (std::size_t chunks : {split, split + 1, 2 * split, 2 * split + 1, 4 * split + 3, std::size_t{37}}) {
+                for (std::size_t length : {chunks * perChunk - 1, chunks * perChunk, chunks * perChunk + 1}) {
+                    for (const std::string& text : splitProneTexts(random, radix, length)) {
+                        SCOPED_TRACE("split " + std::to_string(split) + " radix " + std::to_string(radix) + ": " + text);
+                        const mpz_class value(text, radix);
+                        const Limbs limbs = textToLimbs(text, radix);
+                        ASSERT_EQ(limbs, toLimbs(value));
+                        ASSERT_EQ(limbsToText(limbs.data(), limbs.size(), radix, 0), gmpText(value, radix));
+                        // Leading zeros and separators change nothing.
+                        EXPECT_EQ(textToLimbs("000_" + text + "_", radix), limbs);
+                        const auto group = static_cast<std::uint32_t>(1 + random() % 9);
+                        const std::string grouped = limbsToText(limbs.data(), limbs.size(), radix, group);
+                        EXPECT_EQ(withoutSeparators(grouped), gmpText(value, radix));
+                        EXPECT_EQ(textToLimbs(grouped, radix), limbs);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Powers of the radix and their neighbours, where a number equals one of
+// the powers the halving divides by.
+TEST(RadixTest, HalvingAtPowersOfTheRadix) {
+    ScopedThresholds low(lowestThresholds());
+    for (int radix = 2; radix <= 16; ++radix) {
+        const mpz_class base = radix;
+        for (unsigned long exponent = 1; exponent <= 700; exponent += 1 + exponent / 5) {
+            mpz_class power;
+            mpz_pow_ui(power.get_mpz_t(), base.get_mpz_t(), exponent);
+            for (const mpz_class& value : {mpz_class(power - 1), power, mpz_class(power + 1)}) {
+                const Limbs limbs = toLimbs(value);
+                const std::string text = gmpText(value, radix);
+                SCOPED_TRACE("radix " + std::to_string(radix) + ": " + text);
+                ASSERT_EQ(limbsToText(limbs.data(), limbs.size(), radix, 0), text);
+                ASSERT_EQ(textToLimbs(text, radix), limbs);
+            }
+        }
+    }
+}
+
+// Long texts are still checked whole before any conversion, by the same
+// rules: the leading zero first, then the first bad character from the end.
+TEST(TextToLimbsTest, LongRejectedTextsWithHalving) {
+    ScopedThresholds low(lowestThresholds());
+    const std::string digits(500, '7');
+    const struct {
+        std::string text;
+        std::int32_t radix;
+        const char* message;
+    } cases[] = {
+        {"0" + digits, -1, kLeadingZero},
+        {"0" + digits + "x", -1, kLeadingZero},
+        {digits + "a", -1, kInvalidDigit},
+        {"a" + digits, -1, kInvalidDigit},
+        {digits + "A" + digits, 10, kInvalidDigit},
+        {digits + "-" + digits, -1, kInvalidDigit},
+        {digits + "7", 7, kInvalidDigit},
+        {"0d" + digits + "\xC3\xA9", -1, kInvalidDigit},
+        {digits + " ", 12, kInvalidDigit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20) + "... radix " + std::to_string(c.radix));
+        EXPECT_EQ(errorOf(c.text, c.radix), c.message);
     }
 }
 
