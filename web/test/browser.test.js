@@ -47,10 +47,14 @@ async function result(page) {
   }));
 }
 
+// The program goes in through the page's own entry, which fills the code
+// editor as a paste would.
 async function setProgram(page, program, input = '') {
-  await page.fill('#program', program);
+  await page.evaluate((text) => window.kestoPlayground.setProgramText(text), program);
   await page.fill('#input', input);
 }
+
+const programText = (page) => page.evaluate(() => window.kestoPlayground.programText());
 
 function runNative(args, stdin) {
   const run = spawnSync(native, args, { input: stdin });
@@ -160,7 +164,7 @@ test.describe('playground in Chromium', { skip }, () => {
     await page.close();
 
     const shared = await openPage(link);
-    assert.equal(await shared.inputValue('#program'), program);
+    assert.equal(await programText(shared), program);
     assert.equal(await shared.inputValue('#input'), 'first line\nsecond \u20ac line');
     assert.equal(await shared.isChecked('#opt-e'), true);
     assert.equal(await shared.isChecked('#opt-s'), false);
