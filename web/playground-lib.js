@@ -1,5 +1,6 @@
 // The page's logic that does not touch the page: share links, the standard
-// input and command line of a run, and reading the traces of one step.
+// input and command line of a run, reading the traces of one step, finding
+// elements in the program text, and the literal that writes a text.
 // Loaded by the page as a plain script and by the Node tests with require.
 (function (root, factory) {
   if (typeof module === 'object' && module.exports) module.exports = factory();
