@@ -96,7 +96,9 @@
     }
     if (range === null) return;
     ui.errorPlace.textContent = 'at ' + lineAndColumn(run.program, range.from) + ': ' + run.program.slice(range.from, Math.min(range.to, range.from + 40));
-    if (editor && programText() === run.program && run.mode === 'run') editor.mark(range.from, range.to, 'error');
+    // The step view marks its own steps, the failing one last.
+    const stepsShown = run.mode === 'steps' && stepData && stepData.steps.length > 0;
+    if (editor && programText() === run.program && !stepsShown) editor.mark(range.from, range.to, 'error');
   }
 
   function programChanged() {

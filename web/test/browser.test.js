@@ -283,6 +283,14 @@ test.describe('playground in Chromium', { skip }, () => {
       assert.deepEqual(await page.$$eval('.cm-kesto-error', (marks) => marks.map((mark) => mark.textContent)), [marked], program);
       assert.ok((await page.textContent('#error-place')).startsWith('at ' + place + ':'), program);
     }
+    // The step view of a program the parser rejects has no step to mark.
+    await setProgram(page, '1 [2 [3]');
+    await page.click('#steps');
+    await result(page);
+    assert.deepEqual(await page.$$eval('.cm-kesto-error', (marks) => marks.map((mark) => mark.textContent)), ['[']);
+    await setProgram(page, '1 # 2');
+    await page.click('#run');
+    await result(page);
     // An edit leaves the mark with its element; the next run clears it.
     await page.click('#program-editor .cm-content');
     await page.keyboard.press('Control+Home');
