@@ -52,6 +52,7 @@
   if (editor) {
     editor.view.dom.id = 'program-editor';
     ui.program.hidden = true;
+    document.querySelector('label[for=program]').addEventListener('click', () => editor.focus());
   }
 
   function programText() {
