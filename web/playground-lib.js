@@ -148,8 +148,10 @@
   }
 
   // Where the parser rejects the program text (up to the first "$"), as it
-  // reads it: the first illegal character or unmatched "]", else the last
-  // "[" left open; null when the brackets and characters are all right.
+  // reads it: the first illegal character, unmatched "]" or number literal
+  // that makes no number (a "-" without digits, a leading zero before two
+  // more digits, a denominator of zero or none), else the last "[" left
+  // open; null when all is right.
   function parseProblem(text) {
     const open = [];
     for (let i = 0; i < text.length && text[i] !== '$'; i++) {
@@ -159,7 +161,15 @@
         if (open.length === 0) return { from: i, to: i + 1 };
         open.pop();
       } else if (c === '-' || (c >= '0' && c <= '9')) {
-        i = elementEnd(text, i) - 1;
+        const end = elementEnd(text, i);
+        const [numerator, denominator] = text.slice(i, end).replace(/^-/, '').split('/');
+        // Digits of more than two with a leading zero would need a radix.
+        const unreadable = (digits) => digits.length > 2 && digits[0] === '0';
+        if (numerator === '' || unreadable(numerator)
+            || (denominator !== undefined && (unreadable(denominator) || !/[1-9]/.test(denominator)))) {
+          return { from: i, to: end };
+        }
+        i = end - 1;
       } else if (!INSTRUCTIONS.includes(c) && !SKIPPED.test(c)) {
         return { from: i, to: i + (text.codePointAt(i) >= 0x10000 ? 2 : 1) };
       }

@@ -274,6 +274,7 @@ test.describe('playground in Chromium', { skip }, () => {
       ['1 [2 [3]', '[', 'line 1, column 3'],
       ['1 2]', ']', 'line 1, column 4'],
       ['1 # 2', '#', 'line 1, column 3'],
+      ['1\n 2/0', '2/0', 'line 2, column 2'],
     ];
     for (const [program, marked, place] of cases) {
       await setProgram(page, program);

@@ -220,3 +220,15 @@ test('a run hands its output over while it goes on', async () => {
     }), (error) => error === ended);
   assert.deepEqual(seen, [[KestoRunner.STDOUT, 'H\n'], [KestoRunner.HAND_OVER, '']]);
 });
+
+// The page finds parse errors on its own, to mark them; it must reject
+// exactly the programs the parser rejects.
+test('the page rejects the program texts the parser rejects', async () => {
+  const wasmModule = await WebAssembly.compile(fs.readFileSync(path.join(webDir, 'kesto.wasm')));
+  const programs = ['0', '00', '000', '-00', '-007', '05/3', '5/03', '5/003', '1/0', '1/00', '5/', '-', '-/3', '-0/3',
+    '100/100', '1 2/3 ]', '[ [ ]', '[x] y', '1 # 2', '1-2', '12-/4', '\u00fc'];
+  for (const program of programs) {
+    const run = await runWasm(wasmModule, { args: [], input: Buffer.from(program + '$') });
+    assert.equal(Playground.parseProblem(program) === null, run.status === 0, JSON.stringify(program) + ': ' + run.stderr);
+  }
+});
