@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tests the browser playground: builds the native and the WebAssembly
 # interpreter and the page (which installs the pinned npm packages), installs
-# Chromium if it is missing, serves web/ on 127.0.0.1 and runs the Node tests (the module
-# against the native binary on the end-to-end suite) and the browser tests.
+# Chromium if it is missing, serves web/ on 127.0.0.1 and runs the Node tests
+# (the module against the native binary on the end-to-end suite) and the
+# browser tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
