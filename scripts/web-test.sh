@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tests the browser playground: builds the native and the WebAssembly
-# interpreter, installs Chromium and the pinned npm dev dependency if they
-# are missing, serves web/ on 127.0.0.1 and runs the Node tests (the module
-# against the native binary on the end-to-end suite) and the browser tests.
+# interpreter and the page (which installs the pinned npm packages), installs
+# Chromium if it is missing, serves web/ on 127.0.0.1 and runs the Node tests
+# (the module against the native binary on the end-to-end suite) and the
+# browser tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,10 +20,6 @@ if [[ ! -x /usr/bin/chromium ]]; then
   $sudo apt-get update
   $sudo apt-get install -y --no-install-recommends chromium
 fi
-
-# playwright-core drives the system's Chromium and must never fetch one.
-export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
-(cd web && npm ci --no-audit --no-fund)
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 log=$(mktemp)

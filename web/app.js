@@ -12,10 +12,12 @@
   const STDOUT = 1;
   const STDERR = 2;
   const STEP_START = 3;
+  const STEP_POSITION = 4;
+  const ERROR_POSITION = 5;
 
   const $ = (id) => document.getElementById(id);
   const ui = {
-    examples: $('examples'), program: $('program'), input: $('input'), dollarNote: $('dollar-note'),
+    examples: $('examples'), exampleEdited: $('example-edited'), program: $('program'), errorPlace: $('error-place'), input: $('input'), dollarNote: $('dollar-note'),
     options: { s: $('opt-s'), e: $('opt-e'), v: $('opt-v') },
     run: $('run'), stop: $('stop'), steps: $('steps'), share: $('share'), shareLink: $('share-link'),
     timeLimit: $('time-limit'), commandLine: $('command-line'),
@@ -39,6 +41,77 @@
 
   let examples = [];
   let current = null;  // the run in progress
+  let loadedExample = null;  // the example last chosen, to tell when it was edited
+
+  // The code editor when its bundle is there; the plain text area otherwise.
+  const editor = typeof KestoEditor === 'object'
+    ? KestoEditor.create(ui.program.parentNode.insertBefore(document.createElement('div'), ui.program), {
+      text: ui.program.value, onChange: programChanged, onRun: () => start('run'),
+    })
+    : null;
+  if (editor) {
+    editor.view.dom.id = 'program-editor';
+    ui.program.hidden = true;
+    document.querySelector('label[for=program]').addEventListener('click', () => editor.focus());
+  }
+
+  function programText() {
+    return editor ? editor.getText() : ui.program.value;
+  }
+
+  function setProgramText(text) {
+    if (editor) editor.setText(text);
+    else ui.program.value = text;
+    programChanged();
+  }
+
+  // Marks an element in the program text: the one a step runs, or the one
+  // that failed. Nothing is marked in a text edited since the run.
+  function markElement(run, byteOffset, kind) {
+    if (!editor) return;
+    if (byteOffset === undefined || byteOffset === null || programText() !== run.program) {
+      editor.clearMark();
+      return;
+    }
+    const from = Playground.indexOfByteOffset(run.program, byteOffset);
+    editor.mark(from, Playground.elementEnd(run.program, from), kind);
+  }
+
+  function lineAndColumn(text, index) {
+    const before = text.slice(0, index).split('\n');
+    return 'line ' + before.length + ', column ' + (before[before.length - 1].length + 1);
+  }
+
+  // After a failed run: where in the program text the error arose, from
+  // the module for a running program, from the page's own reading for a
+  // program the parser rejected.
+  function showErrorPlace(run) {
+    ui.errorPlace.textContent = '';
+    if (!ui.error.textContent) return;
+    let range = null;
+    if (run.errorPosition !== null) {
+      const from = Playground.indexOfByteOffset(run.program, run.errorPosition);
+      range = { from, to: Playground.elementEnd(run.program, from) };
+    } else {
+      range = Playground.parseProblem(run.program);
+    }
+    if (range === null) return;
+    ui.errorPlace.textContent = 'at ' + lineAndColumn(run.program, range.from) + ': ' + run.program.slice(range.from, Math.min(range.to, range.from + 40));
+    // The step view marks its own steps, the failing one last.
+    const stepsShown = run.mode === 'steps' && stepData && stepData.steps.length > 0;
+    if (editor && programText() === run.program && !stepsShown) editor.mark(range.from, range.to, 'error');
+  }
+
+  function programChanged() {
+    updateCommandLine();
+    updateExampleEdited();
+  }
+
+  function updateExampleEdited() {
+    const example = examples.find((candidate) => candidate.name === loadedExample);
+    ui.exampleEdited.hidden = !example || ui.examples.value !== example.name
+      || (example.program === programText() && example.input === ui.input.value);
+  }
 
   function options() {
     return { s: ui.options.s.checked, e: ui.options.e.checked, v: ui.options.v.checked };
@@ -51,7 +124,7 @@
 
   function updateCommandLine() {
     ui.commandLine.textContent = ['kesto'].concat(Playground.traceArguments(options())).join(' ');
-    ui.dollarNote.hidden = !ui.program.value.includes('$');
+    ui.dollarNote.hidden = !programText().includes('$');
   }
 
   function setBusy(busy) {
@@ -81,12 +154,18 @@
       stdout: new TextDecoder(),
       stderr: new TextDecoder(),
       steps: [],
+      stepPositions: [],
+      errorPosition: null,
+      program: programText(),
     };
     current = run;
     setBusy(true);
     ui.output.textContent = '';
     ui.error.textContent = '';
+    ui.errorPlace.textContent = '';
     ui.stepView.hidden = true;
+    stepData = null;
+    if (editor) editor.clearMark();
     setStatus('running…', 'running');
 
     let compiled;
@@ -101,7 +180,7 @@
       mode,
       wasmModule: compiled,
       args: mode === 'steps' ? [] : Playground.traceArguments(options()),
-      input: new TextEncoder().encode(Playground.standardInput(ui.program.value, ui.input.value)),
+      input: new TextEncoder().encode(Playground.standardInput(run.program, ui.input.value)),
       outputLimit: mode === 'steps' ? STEP_VIEW_OUTPUT_LIMIT : OUTPUT_LIMIT,
       maxSteps: MAX_STEPS,
     };
@@ -131,6 +210,10 @@
   function handleEvent(run, event) {
     if (event.stream === STEP_START) {
       run.steps.push([]);
+    } else if (event.stream === STEP_POSITION) {
+      run.stepPositions[run.steps.length - 1] = Number(new TextDecoder().decode(event.bytes));
+    } else if (event.stream === ERROR_POSITION) {
+      run.errorPosition = Number(new TextDecoder().decode(event.bytes));
     } else if (event.stream === STDERR) {
       ui.error.append(run.stderr.decode(event.bytes, { stream: true }));
     } else if (event.stream === STDOUT) {
@@ -151,7 +234,8 @@
     const seconds = ((performance.now() - run.started) / 1000).toFixed(2);
     setStatus(statusText + ' · ' + seconds + ' s', state);
     setBusy(false);
-    if (run.mode === 'steps') showSteps(run.steps, statusText);
+    if (run.mode === 'steps') showSteps(run, statusText);
+    showErrorPlace(run);
   }
 
   function stop() {
@@ -173,7 +257,8 @@
     return bytes;
   }
 
-  function showSteps(rawSteps, statusText) {
+  function showSteps(run, statusText) {
+    const rawSteps = run.steps;
     const decoder = new TextDecoder();
     const steps = [];
     const outputStarts = [];
@@ -187,7 +272,7 @@
       steps.push(step);
     }
     outputStarts.push(allOutput.length);
-    stepData = { steps, outputStarts, allOutput };
+    stepData = { run, steps, outputStarts, allOutput, failed: run.errorPosition !== null };
     // The output pane shows what the program wrote, without the traces.
     ui.output.textContent = allOutput;
     ui.stepView.hidden = false;
@@ -202,7 +287,15 @@
     list.textContent = '';
     for (const item of items.slice(0, STACK_ITEMS_SHOWN)) {
       const entry = document.createElement('li');
+      const described = Playground.describeEntry(item);
       entry.textContent = item;
+      if (described.character !== null) {
+        const character = document.createElement('span');
+        character.className = 'character';
+        character.textContent = described.character;
+        character.title = 'the character of code point ' + described.text;
+        entry.append(' ', character);
+      }
       list.append(entry);
     }
     if (items.length > STACK_ITEMS_SHOWN) {
@@ -241,6 +334,8 @@
     written.textContent = step.output;
     ui.stepOutput.textContent = before;
     ui.stepOutput.append(written);
+    const failing = stepData.failed && number === count;
+    markElement(stepData.run, stepData.run.stepPositions[number - 1], failing ? 'error' : 'current');
   }
 
   const currentStep = () => Number(ui.stepSlider.value);
@@ -248,8 +343,8 @@
   // ---- examples and share links ----
 
   function loadState(state) {
-    ui.program.value = state.program;
     ui.input.value = state.input;
+    setProgramText(state.program);
     for (const letter of Object.keys(ui.options)) ui.options[letter].checked = Boolean(state.options && state.options[letter]);
     updateCommandLine();
   }
@@ -257,6 +352,7 @@
   function loadExample(name) {
     const example = examples.find((candidate) => candidate.name === name);
     if (!example) return;
+    loadedExample = name;
     loadState({ program: example.program, input: example.input, options: options() });
   }
 
@@ -283,7 +379,7 @@
   }
 
   function share() {
-    const fragment = Playground.shareFragment({ program: ui.program.value, input: ui.input.value, options: options() });
+    const fragment = Playground.shareFragment({ program: programText(), input: ui.input.value, options: options() });
     const url = location.href.replace(/#.*$/, '') + fragment;
     history.replaceState(null, '', fragment);
     ui.shareLink.hidden = false;
@@ -299,7 +395,8 @@
   ui.stop.addEventListener('click', stop);
   ui.share.addEventListener('click', share);
   ui.examples.addEventListener('change', () => loadExample(ui.examples.value));
-  ui.program.addEventListener('input', updateCommandLine);
+  ui.program.addEventListener('input', programChanged);
+  ui.input.addEventListener('input', updateExampleEdited);
   for (const box of Object.values(ui.options)) box.addEventListener('change', updateCommandLine);
   document.addEventListener('keydown', (event) => {
     if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
@@ -319,10 +416,36 @@
   });
   window.addEventListener('hashchange', restoreFromLocation);
 
+  // The text -> literal helper of the help panel.
+  $('literal-text').addEventListener('input', () => {
+    const text = $('literal-text').value;
+    const result = $('literal-result');
+    result.dataset.state = 'ok';
+    try {
+      result.textContent = text ? Playground.textToLiteral(text) + '!' : '';
+    } catch (error) {
+      result.textContent = error.message;
+      result.dataset.state = 'error';
+    }
+  });
+  $('literal-insert').addEventListener('click', () => {
+    const literal = $('literal-result');
+    if (literal.dataset.state !== 'ok' || !literal.textContent) return;
+    const text = programText();
+    setProgramText(text + (text === '' || /\s$/.test(text) ? '' : ' ') + literal.textContent);
+  });
+
+  fetch('guide.html').then((response) => (response.ok ? response.text() : null)).then((html) => {
+    if (html) $('guide').innerHTML = html;
+  }).catch(() => {});
+
+  // For the tests and the console: the program text, whichever editor holds it.
+  window.kestoPlayground = { programText, setProgramText };
+
   updateCommandLine();
   const restored = restoreFromLocation();
   loadExamples().then(() => {
-    if (!restored && ui.program.value === '' && examples.some((example) => example.name === 'hello')) {
+    if (!restored && programText() === '' && examples.some((example) => example.name === 'hello')) {
       ui.examples.value = 'hello';
       loadExample('hello');
     }

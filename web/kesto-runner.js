@@ -12,10 +12,16 @@
   const STEP_LIMIT_REACHED = -2;
 
   // Streams in the onEmit callback: bytes of standard output or standard
-  // error, or (without bytes) the start of the next step in the step view.
+  // error; without bytes, a hint to pass on what was emitted so far, or the
+  // start of the next step in the step view; and, as decimal text, the byte
+  // offset in the program text of the element of the step just emitted, or
+  // of the element that raised the run's error.
+  const HAND_OVER = 0;
   const STDOUT = 1;
   const STDERR = 2;
   const STEP_START = 3;
+  const STEP_POSITION = 4;
+  const ERROR_POSITION = 5;
 
   // createKesto: the module factory from kesto.js; wasmModule: kesto.wasm,
   // compiled once (WebAssembly.Module) and instantiated anew for each run.
@@ -57,5 +63,5 @@
     return packed;
   }
 
-  return { run, OUTPUT_LIMIT_REACHED, STEP_LIMIT_REACHED, STDOUT, STDERR, STEP_START };
+  return { run, OUTPUT_LIMIT_REACHED, STEP_LIMIT_REACHED, HAND_OVER, STDOUT, STDERR, STEP_START, STEP_POSITION, ERROR_POSITION };
 });

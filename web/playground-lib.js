@@ -1,5 +1,6 @@
 // The page's logic that does not touch the page: share links, the standard
-// input and command line of a run, and reading the traces of one step.
+// input and command line of a run, reading the traces of one step, finding
+// elements in the program text, and the literal that writes a text.
 // Loaded by the page as a plain script and by the Node tests with require.
 (function (root, factory) {
   if (typeof module === 'object' && module.exports) module.exports = factory();
@@ -110,5 +111,117 @@
     return { main, aux, element: elementLine.slice('Next element to execute: '.length), output: text.slice(position) };
   }
 
-  return { standardInput, traceArguments, shareFragment, readShareFragment, parseStep };
+  // The index in text (UTF-16) of the character at byteOffset of its UTF-8.
+  function indexOfByteOffset(text, byteOffset) {
+    let bytes = 0;
+    let index = 0;
+    while (index < text.length && bytes < byteOffset) {
+      const codePoint = text.codePointAt(index);
+      bytes += codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
+      index += codePoint >= 0x10000 ? 2 : 1;
+    }
+    return index;
+  }
+
+  const NUMBER = /-?[0-9]*(?:\/[0-9]*)?/y;
+  const INSTRUCTIONS = '!<>*&@\\';
+  const SKIPPED = /[A-Za-z \t\n\v\f\r]/;
+
+  // The end (exclusive) of the element that starts at index: a procedure
+  // runs to its bracket's partner, a number to the end of its literal.
+  function elementEnd(text, index) {
+    const c = text[index];
+    if (c === '[') {
+      let depth = 0;
+      for (let i = index; i < text.length && text[i] !== '$'; i++) {
+        if (text[i] === '[') depth++;
+        else if (text[i] === ']' && --depth === 0) return i + 1;
+      }
+      return index + 1;
+    }
+    if (c === '-' || (c >= '0' && c <= '9')) {
+      NUMBER.lastIndex = index;
+      NUMBER.test(text);
+      return NUMBER.lastIndex;
+    }
+    return index + 1;
+  }
+
+  // Where the parser rejects the program text (up to the first "$"), as it
+  // reads it: the first illegal character, unmatched "]" or number literal
+  // that makes no number (a "-" without digits, a leading zero before two
+  // more digits, a denominator of zero or none), else the last "[" left
+  // open; null when all is right.
+  function parseProblem(text) {
+    const open = [];
+    for (let i = 0; i < text.length && text[i] !== '$'; i++) {
+      const c = text[i];
+      if (c === '[') open.push(i);
+      else if (c === ']') {
+        if (open.length === 0) return { from: i, to: i + 1 };
+        open.pop();
+      } else if (c === '-' || (c >= '0' && c <= '9')) {
+        const end = elementEnd(text, i);
+        const [numerator, denominator] = text.slice(i, end).replace(/^-/, '').split('/');
+        // Digits of more than two with a leading zero would need a radix.
+        const unreadable = (digits) => digits.length > 2 && digits[0] === '0';
+        if (numerator === '' || unreadable(numerator)
+            || (denominator !== undefined && (unreadable(denominator) || !/[1-9]/.test(denominator)))) {
+          return { from: i, to: end };
+        }
+        i = end - 1;
+      } else if (!INSTRUCTIONS.includes(c) && !SKIPPED.test(c)) {
+        return { from: i, to: i + (text.codePointAt(i) >= 0x10000 ? 2 : 1) };
+      }
+    }
+    return open.length > 0 ? { from: open[open.length - 1], to: open[open.length - 1] + 1 } : null;
+  }
+
+  // A stack entry as the verbose trace shows it, with the character a
+  // whole number stands for when it is a printable code point:
+  // " 72/1" -> "72 · 'H'".
+  function describeEntry(entry) {
+    const number = /^ (-?[0-9]+)\/([0-9]+)$/.exec(entry);
+    if (!number) return { text: entry, character: null };
+    const [, numerator, denominator] = number;
+    const text = denominator === '1' ? numerator : numerator + '/' + denominator;
+    let character = null;
+    if (denominator === '1' && numerator.length <= 7) {
+      const codePoint = Number(numerator);
+      if (codePoint <= 0x10ffff && codePoint >= 0 && !(codePoint >= 0xd800 && codePoint <= 0xdfff)) {
+        const candidate = String.fromCodePoint(codePoint);
+        if (/^[\p{L}\p{M}\p{N}\p{P}\p{S}\p{Zs}]$/u.test(candidate)) character = candidate;
+      }
+    }
+    return { text, character };
+  }
+
+  // The one rational literal whose "!" writes text: the continued fraction
+  // [c1; c2, ..., cn] of its code points, as numerator/denominator. Throws
+  // for a text that none writes: an empty one, one with U+0000 (output ends
+  // there) or a term 0 after the first, one ending in U+0001 after another
+  // character (the fraction would end in ..., a + 1 instead), and lone
+  // surrogates.
+  function textToLiteral(text) {
+    const codePoints = Array.from(text, (character) => character.codePointAt(0));
+    if (codePoints.length === 0) throw new Error('the text is empty');
+    for (const codePoint of codePoints) {
+      if (codePoint === 0) throw new Error('U+0000 ends the output: no literal writes it');
+      if (codePoint >= 0xd800 && codePoint <= 0xdfff) throw new Error('the text holds a lone surrogate');
+    }
+    if (codePoints.length > 1 && codePoints[codePoints.length - 1] === 1) {
+      throw new Error('a text ending in U+0001 is written by no literal');
+    }
+    let numerator = BigInt(codePoints[codePoints.length - 1]);
+    let denominator = 1n;
+    for (let i = codePoints.length - 2; i >= 0; i--) {
+      [numerator, denominator] = [BigInt(codePoints[i]) * numerator + denominator, numerator];
+    }
+    return denominator === 1n ? String(numerator) : numerator + '/' + denominator;
+  }
+
+  return {
+    standardInput, traceArguments, shareFragment, readShareFragment, parseStep,
+    indexOfByteOffset, elementEnd, parseProblem, describeEntry, textToLiteral,
+  };
 });

@@ -27,6 +27,12 @@ self.onmessage = async (message) => {
   };
 
   const onEmit = (stream, bytes) => {
+    // The module hands over now and then while a run goes on without
+    // writing, so that what it wrote before shows at once.
+    if (stream === KestoRunner.HAND_OVER) {
+      send();
+      return;
+    }
     events.push({ stream, bytes });
     transfers.push(bytes.buffer);
     batchedBytes += bytes.length;

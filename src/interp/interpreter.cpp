@@ -75,9 +75,18 @@ std::string Interpreter::readProgramText() {
     return text;
 }
 
-void Interpreter::setProgram(std::vector<Ref<Object>> elements) {
+void Interpreter::setProgram(std::vector<Ref<Object>> elements, std::vector<std::size_t> positions) {
     queue_.clear();
-    if (!elements.empty()) queue_.push_back({Ref<Procedure>(new Procedure(std::move(elements))), 0});
+    if (!elements.empty()) {
+        queue_.push_back({Ref<Procedure>(new Procedure(std::move(elements), std::move(positions))), 0});
+    }
+}
+
+std::size_t Interpreter::nextElementPosition() const noexcept {
+    if (queue_.empty()) return std::string::npos;
+    const Frame& frame = queue_.back();
+    const std::vector<std::size_t>& positions = frame.procedure->sourcePositions();
+    return frame.next < positions.size() ? positions[frame.next] : std::string::npos;
 }
 
 void Interpreter::invokeProcedure(const Procedure& procedure) {

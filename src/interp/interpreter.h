@@ -36,8 +36,12 @@ public:
 
     // Reads standard input up to the first "$": the program text.
     std::string readProgramText();
-    // The program queue becomes these elements.
-    void setProgram(std::vector<Ref<Object>> elements);
+    // The program queue becomes these elements, starting in the program
+    // text where positions says (if known).
+    void setProgram(std::vector<Ref<Object>> elements, std::vector<std::size_t> positions = {});
+    // Where the element that runs next starts in the program text, or npos
+    // when the queue is empty or that is not known.
+    std::size_t nextElementPosition() const noexcept;
     // Runs the queue until it is empty (true) or, with a non-zero
     // stepLimit, until that many elements have run (false).
     bool run(const Options& options, std::uint64_t stepLimit = 0);

@@ -38,22 +38,35 @@ Ref<Rational> parseNumber(std::string_view text, std::size_t& position) {
     return Ref<Rational>(new Rational(std::move(numerator)));
 }
 
-std::vector<Ref<Object>> parseProgram(std::string_view text, const Interpreter& interpreter) {
+std::vector<Ref<Object>> parseProgram(std::string_view text, const Interpreter& interpreter,
+                                      std::vector<std::size_t>* topLevelPositions) {
+    // An open bracket keeps the elements before it, where they start, and
+    // where the bracket itself stands.
+    struct Enclosing {
+        std::vector<Ref<Object>> elements;
+        std::vector<std::size_t> positions;
+        std::size_t bracket;
+    };
     std::vector<Ref<Object>> current;
-    std::vector<std::vector<Ref<Object>>> open;
+    std::vector<std::size_t> positions;
+    std::vector<Enclosing> open;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         switch (c) {
             case '[':
-                open.push_back(std::move(current));
+                open.push_back({std::move(current), std::move(positions), i});
                 current = {};
+                positions = {};
                 break;
             case ']': {
                 if (open.empty()) throw ProgramParseException("']' without matching '['");
-                Ref<Object> procedure(new Procedure(std::move(current)));
-                current = std::move(open.back());
-                open.pop_back();
+                Ref<Object> procedure(new Procedure(std::move(current), std::move(positions)));
+                Enclosing& enclosing = open.back();
+                current = std::move(enclosing.elements);
+                positions = std::move(enclosing.positions);
                 current.push_back(std::move(procedure));
+                positions.push_back(enclosing.bracket);
+                open.pop_back();
                 break;
             }
             case '!':
@@ -64,9 +77,11 @@ std::vector<Ref<Object>> parseProgram(std::string_view text, const Interpreter& 
             case '@':
             case '\\':
                 current.push_back(interpreter.instruction(c));
+                positions.push_back(i);
                 break;
             default:
                 if (c == '-' || isDigit(c)) {
+                    positions.push_back(i);
                     current.push_back(parseNumber(text, i));
                 } else if (!isLetter(c) && !isWhiteSpace(c)) {
                     throw ProgramParseException("Illegal character '" + std::string(characterAt(text, i)) + "'");
@@ -74,6 +89,7 @@ std::vector<Ref<Object>> parseProgram(std::string_view text, const Interpreter& 
         }
     }
     if (!open.empty()) throw ProgramParseException("'[' without matching ']'");
+    if (topLevelPositions != nullptr) *topLevelPositions = std::move(positions);
     return current;
 }
 

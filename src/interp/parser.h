@@ -13,8 +13,11 @@ namespace kesto::interp {
 class Interpreter;
 
 // Throws ProgramParseException for a bracket without its partner or an
-// illegal character; passes on the errors of number construction.
-std::vector<Ref<Object>> parseProgram(std::string_view text, const Interpreter& interpreter);
+// illegal character; passes on the errors of number construction. Every
+// procedure records where its elements start in the text; so does
+// topLevelPositions, when given, for the top-level elements.
+std::vector<Ref<Object>> parseProgram(std::string_view text, const Interpreter& interpreter,
+                                      std::vector<std::size_t>* topLevelPositions = nullptr);
 
 // The number literal that starts at position (a "-" or a digit); position is
 // moved to the literal's last character.

@@ -1,8 +1,9 @@
 // The WebAssembly entry points of kesto for the browser playground and its
 // Node tests. Standard input arrives as one block of bytes; standard output
 // and standard error leave in chunks through the host's Module.onEmit
-// callback (stream 1 or 2), so that the host sees output while a long run
-// goes on and can end a runaway one by dropping the whole instance.
+// callback (stream 1 or 2) while the run goes on, so that the host shows
+// output at once and keeps it when it ends a runaway run by dropping the
+// whole instance.
 //
 // Statuses returned: 0, 1 and 113 as from the command-line tool, and two of
 // the host's own: kOutputLimitReached when the output cap cut the run short,
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -25,15 +27,32 @@ namespace {
 
 using kesto::interp::ByteSink;
 using kesto::interp::ByteSource;
+using kesto::interp::Interpreter;
+using kesto::interp::Options;
 
 constexpr int kOutputLimitReached = -1;
 constexpr int kStepLimitReached = -2;
 
-// Stream numbers passed to the host; kStepStart marks where the bytes of a
-// new step begin in standard output.
+// Stream numbers passed to the host. kHandOver (no bytes) tells it to pass
+// on what it holds now; kStepStart marks where the bytes of a new step begin
+// in standard output; kStepPosition and kErrorPosition carry, as decimal
+// text, the byte offset in the program text of the element the last step
+// ran and of the element that raised the run's error.
+constexpr int kHandOver = 0;
 constexpr int kStdout = 1;
 constexpr int kStderr = 2;
 constexpr int kStepStart = 3;
+constexpr int kStepPosition = 4;
+constexpr int kErrorPosition = 5;
+
+// A run in full speed goes this many elements between looks at the clock,
+// and hands its output over at most this often.
+constexpr std::uint64_t kSliceSteps = 1 << 14;
+constexpr double kHandOverMilliseconds = 50;
+// A failing run shorter than this is run again, one element at a time near
+// the failure, to find the failing element; a longer one is not made to
+// wait twice as long for it.
+constexpr double kLongestRunToLocate = 3000;
 
 // Copies the bytes out of linear memory at once: the host may keep them
 // after the buffer has been reused or the memory has grown. Addresses past
@@ -42,6 +61,12 @@ EM_JS(void, kesto_emit, (int stream, const char* data, std::size_t size), {
     data >>>= 0;
     Module['onEmit'](stream, HEAPU8.slice(data, data + (size >>> 0)));
 });
+
+void emitPosition(int stream, std::size_t position) {
+    if (position == std::string::npos) return;
+    std::string text = std::to_string(position);
+    kesto_emit(stream, text.data(), text.size());
+}
 
 // Not a kesto::Exception, so that the driver does not report it as an error
 // of the program: it ends the run on its way out to the entry point.
@@ -92,6 +117,11 @@ private:
     bool stepPending_ = false;
 };
 
+class DiscardSink final : public ByteSink {
+public:
+    void write(const char*, std::size_t) override {}
+};
+
 std::vector<std::string> splitArguments(const char* packed, int count) {
     std::vector<std::string> args;
     for (int i = 0; i < count; ++i) {
@@ -106,24 +136,42 @@ void reportError(ByteSink& errors, const std::string& message) {
     errors.write(line.data(), line.size());
 }
 
-// Reads, parses and runs like the command-line tool with all traces on,
-// but one element at a time, marking where each step's bytes begin.
-int runSteps(ByteSource& input, HostSink& output, ByteSink& errors, std::uint32_t maxSteps) {
-    using namespace kesto::interp;
+// The trace letters, read as the command-line tool reads them; false for
+// any other letter, for which it prints its usage banner.
+bool readOptions(const std::vector<std::string>& args, Options& options) {
+    for (const std::string& arg : args) {
+        for (char c : arg) {
+            switch (c) {
+                case '-': break;
+                case 'e': options.traceElements = true; break;
+                case 's': options.traceStacks = true; break;
+                case 'v': options.verboseTraces = true; break;
+                default: return false;
+            }
+        }
+    }
+    return true;
+}
+
+void loadProgram(Interpreter& interpreter) {
+    std::vector<std::size_t> positions;
+    std::vector<kesto::interp::Ref<kesto::interp::Object>> program =
+        kesto::interp::parseProgram(interpreter.readProgramText(), interpreter, &positions);
+    interpreter.setProgram(std::move(program), std::move(positions));
+}
+
+// Reads and parses the program, then has runProgram run it, like the
+// command-line tool: an error is reported after what was written before it.
+int drive(ByteSource& input, ByteSink& output, ByteSink& errors,
+          const std::function<int(Interpreter&)>& runProgram) {
     std::string failure;
     try {
         Interpreter interpreter(input, output);
-        Options all;
-        all.traceElements = all.traceStacks = all.verboseTraces = true;
         try {
-            interpreter.setProgram(parseProgram(interpreter.readProgramText(), interpreter));
-            for (std::uint32_t step = 0;; ++step) {
-                if (step == maxSteps) return kStepLimitReached;
-                output.startStep();
-                bool finished = interpreter.run(all, 1);
-                interpreter.output.flush();
-                if (finished) return 0;
-            }
+            loadProgram(interpreter);
+            int status = runProgram(interpreter);
+            interpreter.output.flush();
+            return status;
         } catch (const kesto::Exception& error) {
             failure = error.message();
         } catch (const std::bad_alloc&) {
@@ -141,6 +189,29 @@ int runSteps(ByteSource& input, HostSink& output, ByteSink& errors, std::uint32_
     return 1;
 }
 
+// Runs the program once more without output, the first skippedSteps
+// elements at full speed and then one at a time, and reports where the
+// element starts that fails. Runs are deterministic for a given input.
+void locateFailure(const char* input, std::size_t inputSize, std::uint64_t skippedSteps) {
+    BlockSource source(input, inputSize);
+    DiscardSink discard;
+    Options none;
+    std::size_t position = std::string::npos;
+    try {
+        Interpreter interpreter(source, discard);
+        loadProgram(interpreter);
+        if (skippedSteps != 0 && interpreter.run(none, skippedSteps)) return;
+        for (;;) {
+            position = interpreter.nextElementPosition();
+            if (interpreter.run(none, 1)) return;
+        }
+    } catch (const kesto::Exception&) {
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    emitPosition(kErrorPosition, position);
+}
+
 }  // namespace
 
 extern "C" {
@@ -152,22 +223,68 @@ EMSCRIPTEN_KEEPALIVE int kesto_run(const char* packedArgs, int argCount, const c
     BlockSource source(input, inputSize);
     HostSink output(kStdout, outputLimit, true);
     HostSink errors(kStderr, outputLimit, false);
+    std::vector<std::string> args = splitArguments(packedArgs, argCount);
+    Options options;
     try {
-        return kesto::interp::runKesto(splitArguments(packedArgs, argCount), source, output, errors);
+        if (!readOptions(args, options)) return kesto::interp::runKesto(args, source, output, errors);
+        // Slice by slice, so that what the program writes reaches the host
+        // while it runs, even a program that then loops without end.
+        const double started = emscripten_get_now();
+        double handedOver = started;
+        std::uint64_t stepsBeforeSlice = 0;
+        int status = drive(source, output, errors, [&](Interpreter& interpreter) {
+            while (!interpreter.run(options, kSliceSteps)) {
+                stepsBeforeSlice += kSliceSteps;
+                if (emscripten_get_now() - handedOver >= kHandOverMilliseconds) {
+                    interpreter.output.flush();
+                    kesto_emit(kHandOver, nullptr, 0);
+                    handedOver = emscripten_get_now();
+                }
+            }
+            return 0;
+        });
+        if (status == 1 && emscripten_get_now() - started < kLongestRunToLocate) {
+            kesto_emit(kHandOver, nullptr, 0);
+            locateFailure(input, inputSize, stepsBeforeSlice);
+        }
+        return status;
     } catch (const OutputLimitReached&) {
         return kOutputLimitReached;
     }
 }
 
 // The step view: at most maxSteps elements run, each with the stack and
-// element traces in their verbose form ahead of its own output.
+// element traces in their verbose form ahead of its own output, and each
+// followed by where its element starts in the program text.
 EMSCRIPTEN_KEEPALIVE int kesto_steps(const char* input, std::size_t inputSize, std::uint32_t maxSteps,
                                      std::size_t outputLimit) {
     BlockSource source(input, inputSize);
     HostSink output(kStdout, outputLimit, true);
     HostSink errors(kStderr, outputLimit, false);
+    Options all;
+    all.traceElements = all.traceStacks = all.verboseTraces = true;
     try {
-        return runSteps(source, output, errors, maxSteps);
+        return drive(source, output, errors, [&](Interpreter& interpreter) {
+            for (std::uint32_t step = 0;; ++step) {
+                if (step == maxSteps) return kStepLimitReached;
+                std::size_t position = interpreter.nextElementPosition();
+                output.startStep();
+                bool finished;
+                try {
+                    finished = interpreter.run(all, 1);
+                } catch (const OutputLimitReached&) {
+                    throw;
+                } catch (...) {
+                    interpreter.output.flush();
+                    emitPosition(kStepPosition, position);
+                    emitPosition(kErrorPosition, position);
+                    throw;
+                }
+                interpreter.output.flush();
+                emitPosition(kStepPosition, position);
+                if (finished) return 0;
+            }
+        });
     } catch (const OutputLimitReached&) {
         return kOutputLimitReached;
     }

@@ -1,4 +1,5 @@
-// Share links and the reading of a step's traces, without a browser.
+// Share links, the reading of a step's traces, positions in the program text
+// and the text-to-literal helper, without a browser.
 'use strict';
 
 const test = require('node:test');
@@ -46,4 +47,66 @@ test('a step reads back as stacks, element and output', () => {
   for (let end = 0; end < trace.length; end++) {
     assert.equal(Playground.parseStep(trace.slice(0, end)), null, JSON.stringify(trace.slice(0, end)));
   }
+});
+
+test('an element found by its byte offset, to the end of its text', () => {
+  // Offsets count UTF-8 bytes; indexes count UTF-16 units.
+  const text = '\u00fc\ud83d\ude00 12/34 [1 [2]] -5!';
+  const index = (byteOffset) => Playground.indexOfByteOffset(text, byteOffset);
+  assert.deepEqual([0, 2, 6, 7].map(index), [0, 1, 3, 4]);
+  const element = (start) => text.slice(start, Playground.elementEnd(text, start));
+  assert.deepEqual([4, 10, 13, 18, 20].map(element), ['12/34', '[1 [2]]', '[2]', '-5', '!']);
+  // A bracket left open runs to nothing further.
+  assert.equal(Playground.elementEnd('[1 $ ]', 0), 1);
+});
+
+test('the first place the parser rejects', () => {
+  const cases = [
+    // program, the rejected text, or null
+    ['1 2/3 [x] ! $ ] # [', null],
+    ['1 ] [', ']'],
+    ['[ [ ] 3', '['],
+    ['1 # ]', '#'],
+    ['-0/3 0 00 -05 5/03 100/100', null],
+    ['1 -007', '-007'],
+    ['1 5/0034', '5/0034'],
+    ['1 -/3', '-/3'],
+    ['1 - 2', '-'],
+    ['1 5/ 2', '5/'],
+    ['1 2/000 ]', '2/000'],
+    ['a \ud83d\ude00', '\ud83d\ude00'],
+  ];
+  for (const [program, rejected] of cases) {
+    const problem = Playground.parseProblem(program);
+    assert.equal(problem && program.slice(problem.from, problem.to), rejected, program);
+  }
+  assert.deepEqual(Playground.parseProblem('[ [ ]'), { from: 0, to: 1 });
+});
+
+test('a text becomes the literal of its continued fraction', () => {
+  const cases = [
+    ['H', '72'],
+    ['Hi', '7561/105'],
+    ['\u00fc\ud83d\ude00', String(252 * 128512 + 1) + '/128512'],
+    ['\u0001', '1'],
+    ['\u0001A', '66/65'],
+  ];
+  for (const [text, literal] of cases) assert.equal(Playground.textToLiteral(text), literal, JSON.stringify(text));
+  // Far beyond the range of a double.
+  assert.match(Playground.textToLiteral('z'.repeat(200)), /^[0-9]{390,}\/[0-9]{390,}$/);
+  for (const text of ['', 'a\u0000', 'A\u0001', '\ud83d']) assert.throws(() => Playground.textToLiteral(text), JSON.stringify(text));
+});
+
+test('a stack entry with the character of its code point', () => {
+  const cases = [
+    [' 72/1', '72', 'H'],
+    [' 128512/1', '128512', '\ud83d\ude00'],
+    [' 10/1', '10', null],
+    [' 55296/1', '55296', null],
+    [' 1114112/1', '1114112', null],
+    [' -72/1', '-72', null],
+    [' 1/2', '1/2', null],
+    ['{Lib7Lib6}', '{Lib7Lib6}', null],
+  ];
+  for (const [entry, text, character] of cases) assert.deepEqual(Playground.describeEntry(entry), { text, character }, entry);
 });

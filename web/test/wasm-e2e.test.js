@@ -77,24 +77,35 @@ function runNative(testCase, maxBuffer = 1 << 30) {
 }
 
 async function runWasm(wasmModule, testCase) {
-  const streams = { [KestoRunner.STDOUT]: [], [KestoRunner.STDERR]: [] };
+  const streams = { [KestoRunner.STDOUT]: [], [KestoRunner.STDERR]: [], [KestoRunner.ERROR_POSITION]: [] };
   const status = await KestoRunner.run(createKesto, wasmModule, { mode: 'run', args: testCase.args, input: testCase.input },
-    (stream, bytes) => streams[stream].push(Buffer.from(bytes)));
-  return { stdout: Buffer.concat(streams[KestoRunner.STDOUT]), stderr: Buffer.concat(streams[KestoRunner.STDERR]), status };
+    (stream, bytes) => { if (streams[stream]) streams[stream].push(Buffer.from(bytes)); });
+  const errorPosition = streams[KestoRunner.ERROR_POSITION].map(String);
+  return {
+    stdout: Buffer.concat(streams[KestoRunner.STDOUT]),
+    stderr: Buffer.concat(streams[KestoRunner.STDERR]),
+    status,
+    errorPosition: errorPosition.length ? Number(errorPosition[0]) : null,
+  };
 }
 
 // The step view's run: standard output cut into steps where the module
 // marks their starts.
 async function runSteps(wasmModule, input, maxSteps) {
   const steps = [];
+  const positions = [];
   const stderr = [];
+  let errorPosition = null;
   const status = await KestoRunner.run(createKesto, wasmModule, { mode: 'steps', input, maxSteps }, (stream, bytes) => {
-    if (stream === KestoRunner.STEP_START) steps.push([]);
+    if (stream === KestoRunner.HAND_OVER) return;
+    if (stream === KestoRunner.ERROR_POSITION) errorPosition = Number(Buffer.from(bytes).toString());
+    else if (stream === KestoRunner.STEP_START) steps.push([]);
     else if (stream === KestoRunner.STDERR) stderr.push(Buffer.from(bytes));
     else if (steps.length === 0) throw new Error('output before the first step');
+    else if (stream === KestoRunner.STEP_POSITION) positions[steps.length - 1] = Number(Buffer.from(bytes).toString());
     else steps[steps.length - 1].push(Buffer.from(bytes));
   });
-  return { steps: steps.map((chunks) => Buffer.concat(chunks)), stderr: Buffer.concat(stderr), status };
+  return { steps: steps.map((chunks) => Buffer.concat(chunks)), positions, stderr: Buffer.concat(stderr), status, errorPosition };
 }
 
 const createKesto = require(path.join(webDir, 'kesto.js'));
@@ -160,4 +171,64 @@ test('the output limit ends a run and keeps the output up to it', async () => {
     (stream, bytes) => stdout.push(Buffer.from(bytes)));
   assert.equal(status, KestoRunner.OUTPUT_LIMIT_REACHED);
   assert.equal(Buffer.concat(stdout).toString(), 'H'.repeat(100000));
+});
+
+// Where elements start in the program text: each step's element, and the
+// element that raised the error, in the step view and in a plain run alike.
+test('steps and errors point at their element in the program text', async (t) => {
+  const wasmModule = await WebAssembly.compile(fs.readFileSync(path.join(webDir, 'kesto.wasm')));
+  await t.test('each step', async () => {
+    // A comment and a line feed before the elements: offsets count bytes
+    // of the text as given, not of the line the program is read into.
+    const program = 'x\n 1 -2/3>[72!]!';
+    const run = await runSteps(wasmModule, Buffer.from(program + '$'), 100);
+    assert.equal(run.status, 0);
+    const elements = run.positions.map((position) => Buffer.from(program).subarray(position).toString()[0]);
+    assert.deepEqual(elements, ['1', '-', '>', '[', '!', '7', '!']);
+    assert.equal(run.errorPosition, null);
+  });
+  // program, where its failing element starts
+  const failing = [
+    ['72!10! 1 2 [@ @ @ @ @ @]!', 22],
+    ['72! 1114112!', 11],
+    // the failing element ends its procedure, whose frame is gone by then
+    ['[1114112!]!', 8],
+  ];
+  for (const [program, at] of failing) {
+    await t.test(program, async () => {
+      const steps = await runSteps(wasmModule, Buffer.from(program + '$'), 100);
+      const plain = await runWasm(wasmModule, { args: [], input: Buffer.from(program + '$') });
+      assert.equal(steps.status, 1);
+      assert.equal(steps.errorPosition, at);
+      assert.equal(steps.positions[steps.positions.length - 1], at);
+      assert.equal(plain.status, 1);
+      assert.equal(plain.errorPosition, at);
+    });
+  }
+});
+
+test('a run hands its output over while it goes on', async () => {
+  const wasmModule = await WebAssembly.compile(fs.readFileSync(path.join(webDir, 'kesto.wasm')));
+  // An endless loop after some output: the test ends the run by throwing
+  // out of the callback once the output and a hand-over have come.
+  const seen = [];
+  const ended = new Error('seen enough');
+  await assert.rejects(KestoRunner.run(createKesto, wasmModule, { mode: 'run', args: [], input: Buffer.from('72!10![*!]*!$') },
+    (stream, bytes) => {
+      seen.push([stream, Buffer.from(bytes).toString()]);
+      if (stream === KestoRunner.HAND_OVER) throw ended;
+    }), (error) => error === ended);
+  assert.deepEqual(seen, [[KestoRunner.STDOUT, 'H\n'], [KestoRunner.HAND_OVER, '']]);
+});
+
+// The page finds parse errors on its own, to mark them; it must reject
+// exactly the programs the parser rejects.
+test('the page rejects the program texts the parser rejects', async () => {
+  const wasmModule = await WebAssembly.compile(fs.readFileSync(path.join(webDir, 'kesto.wasm')));
+  const programs = ['0', '00', '000', '-00', '-007', '05/3', '5/03', '5/003', '1/0', '1/00', '5/', '-', '-/3', '-0/3',
+    '100/100', '1 2/3 ]', '[ [ ]', '[x] y', '1 # 2', '1-2', '12-/4', '\u00fc'];
+  for (const program of programs) {
+    const run = await runWasm(wasmModule, { args: [], input: Buffer.from(program + '$') });
+    assert.equal(Playground.parseProblem(program) === null, run.status === 0, JSON.stringify(program) + ': ' + run.stderr);
+  }
 });
