@@ -13,6 +13,7 @@ Thresholds lowestThresholds() {
     // Division.
 
     // Greatest common divisor.
+    low.lehmerGcd = 1;
 
     // Radix conversion.
 

@@ -21,6 +21,7 @@ struct Thresholds {
     // Division.
 
     // Greatest common divisor.
+    std::size_t lehmerGcd = 4;  // shorter operand's limbs below this: Stein
 
     // Radix conversion.
 };

@@ -1,0 +1,54 @@
+// The step shared by the Lehmer and half-gcd methods: from the leading 128
+// bits of two numbers, a matrix of cofactors that takes both a long way down
+// at once, small enough that the full numbers stay positive under it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "bigint/lowlevel.h"
+
+// The steps need a 128-bit product; without one, gcd keeps Stein's method.
+#if defined(__SIZEOF_INT128__)
+#define KESTO_GCD_STEPS 1
+#else
+#define KESTO_GCD_STEPS 0
+#endif
+
+namespace kesto::bigint {
+
+#if KESTO_GCD_STEPS
+
+__extension__ typedef unsigned __int128 GcdWide;
+
+// (a; b) = [[m00, m01], [m10, m11]] (alpha; beta): a pair of numbers as the
+// product of the matrix and the pair it reduces to. The entries are not
+// negative; the determinant is -1 when odd is set, otherwise 1.
+struct Cofactors {
+    std::uint64_t m00 = 1;
+    std::uint64_t m01 = 0;
+    std::uint64_t m10 = 0;
+    std::uint64_t m11 = 1;
+    bool odd = false;
+};
+
+// Euclid's steps on a >= b > 0, taken as long as the remainder stays at
+// least as large as every cofactor: then a and b may be the leading bits of
+// longer numbers (the same bits dropped from both), and the matrix still
+// reduces those to a positive pair (each error term is less than a cofactor
+// times the dropped part). Returns false when not one step qualifies.
+bool lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c) noexcept;
+
+// The 128 bits of x (n limbs, zero beyond) from bit `shift` up.
+GcdWide bitsAt(const Limb* x, std::size_t n, std::size_t shift) noexcept;
+
+// The number of significant bits of a value of n significant limbs.
+std::size_t bitLength(const Limb* x, std::size_t n) noexcept;
+
+// In place: (a; b) <- the inverse of c applied to (a; b), for a, b of n limbs
+// (n even, b zero-padded to n), when both results are known to be positive.
+void applyCofactorsInverse(Limb* a, Limb* b, std::size_t n, const Cofactors& c) noexcept;
+
+#endif
+
+}  // namespace kesto::bigint
