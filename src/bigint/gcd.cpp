@@ -13,6 +13,7 @@
 #include "base/checks.h"
 #include "bigint/divide.h"
 #include "bigint/gcd_steps.h"
+#include "bigint/hgcd.h"
 #include "bigint/lowlevel.h"
 #include "bigint/thresholds.h"
 
@@ -141,9 +142,8 @@ Int lehmerGcd(const Limb* longer, std::size_t longLength, const Limb* shorter,
         if (uBits - bitLength(v, nv) < 64) {
             const std::size_t shift = uBits > 128 ? uBits - 128 : 0;
             Cofactors c;
-            if (lehmerCofactors(bitsAt(u, nu, shift), bitsAt(v, nv, shift), c)) {
-                const std::size_t n = nu + nu % 2;
-                applyCofactorsInverse(u, v, n, c);
+            if (lehmerCofactors(bitsAt(u, nu, shift), bitsAt(v, nv, shift), c) != 0) {
+                applyCofactorsInverse(u, v, u, v, nu + nu % 2, c);
                 nu = significantLength(u, nu);
                 nv = significantLength(v, nu);
                 if (compareValues(u, nu, v, nv) < 0) {
@@ -186,6 +186,14 @@ Int gcdOfPositive(const Int& a, const Int& b) {
     const std::size_t longLength = longer.length() - 1;
     const std::size_t shortLength = shorter.length() - 1;
 #if KESTO_GCD_STEPS
+    if (shortLength >= thresholds.halfGcd) {
+        Int u = longer;
+        Int v = shorter;
+        if (u.compare(v) < 0) std::swap(u, v);
+        reduceByHalfGcd(u, v);
+        if (v.isZero()) return u;
+        return lehmerGcd(u.limbData(), u.limbCount(), v.limbData(), v.limbCount());
+    }
     if (shortLength >= thresholds.lehmerGcd)
         return lehmerGcd(longer.limbData(), longLength, shorter.limbData(), shortLength);
 #endif

@@ -46,10 +46,10 @@ struct Difference {
 
 }  // namespace
 
-bool lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c) noexcept {
+std::size_t lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c, std::uint64_t* quotients) noexcept {
     KESTO_ASSERT(a >= b && b > 0);
     c = Cofactors{};
-    bool moved = false;
+    std::size_t steps = 0;
     for (;;) {
         // Small quotients are by far the most common: subtract before dividing.
         GcdWide q = 1;
@@ -76,9 +76,10 @@ bool lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c) noexcept {
         c.odd = !c.odd;
         a = b;
         b = r;
-        moved = true;
+        if (quotients != nullptr) quotients[steps] = q64;
+        ++steps;
     }
-    return moved;
+    return steps;
 }
 
 GcdWide bitsAt(const Limb* x, std::size_t n, std::size_t shift) noexcept {
@@ -96,30 +97,31 @@ std::size_t bitLength(const Limb* x, std::size_t n) noexcept {
     return n == 0 ? 0 : 32 * n - static_cast<std::size_t>(std::countl_zero(x[n - 1]));
 }
 
-void applyCofactorsInverse(Limb* a, Limb* b, std::size_t n, const Cofactors& c) noexcept {
+void applyCofactorsInverse(Limb* alpha, Limb* beta, const Limb* a, const Limb* b, std::size_t n,
+                           const Cofactors& c) noexcept {
     KESTO_ASSERT(n % 2 == 0);
     // The inverse of [[m00, m01], [m10, m11]] is [[m11, -m01], [-m10, m00]]
     // times the determinant: alpha = +-(m11 a - m01 b), beta = +-(m00 b - m10 a),
     // the signs chosen so that both come out positive.
-    Difference alpha;
-    Difference beta;
+    Difference first;
+    Difference second;
     const std::size_t words = n / 2;
     if (c.odd) {
         for (std::size_t i = 0; i < words; ++i) {
             const Word x = wordAt(a, i);
             const Word y = wordAt(b, i);
-            storeWord(a, i, alpha.next(c.m01, y, c.m11, x));
-            storeWord(b, i, beta.next(c.m10, x, c.m00, y));
+            storeWord(alpha, i, first.next(c.m01, y, c.m11, x));
+            storeWord(beta, i, second.next(c.m10, x, c.m00, y));
         }
     } else {
         for (std::size_t i = 0; i < words; ++i) {
             const Word x = wordAt(a, i);
             const Word y = wordAt(b, i);
-            storeWord(a, i, alpha.next(c.m11, x, c.m01, y));
-            storeWord(b, i, beta.next(c.m00, y, c.m10, x));
+            storeWord(alpha, i, first.next(c.m11, x, c.m01, y));
+            storeWord(beta, i, second.next(c.m00, y, c.m10, x));
         }
     }
-    KESTO_ASSERT(alpha.settled() && beta.settled());
+    KESTO_ASSERT(first.settled() && second.settled());
 }
 
 #endif

@@ -32,12 +32,18 @@ struct Cofactors {
     bool odd = false;
 };
 
+// The most steps one run of lehmerCofactors can take (quotients of 1 all
+// the way down from 2^128).
+inline constexpr std::size_t kMaxCofactorSteps = 192;
+
 // Euclid's steps on a >= b > 0, taken as long as the remainder stays at
 // least as large as every cofactor: then a and b may be the leading bits of
 // longer numbers (the same bits dropped from both), and the matrix still
 // reduces those to a positive pair (each error term is less than a cofactor
-// times the dropped part). Returns false when not one step qualifies.
-bool lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c) noexcept;
+// times the dropped part). Returns the number of steps, 0 when not one
+// qualifies; their quotients go to `quotients` when it is given.
+std::size_t lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c,
+                            std::uint64_t* quotients = nullptr) noexcept;
 
 // The 128 bits of x (n limbs, zero beyond) from bit `shift` up.
 GcdWide bitsAt(const Limb* x, std::size_t n, std::size_t shift) noexcept;
@@ -45,9 +51,11 @@ GcdWide bitsAt(const Limb* x, std::size_t n, std::size_t shift) noexcept;
 // The number of significant bits of a value of n significant limbs.
 std::size_t bitLength(const Limb* x, std::size_t n) noexcept;
 
-// In place: (a; b) <- the inverse of c applied to (a; b), for a, b of n limbs
+// (alpha; beta) = the inverse of c applied to (a; b), for a, b of n limbs
 // (n even, b zero-padded to n), when both results are known to be positive.
-void applyCofactorsInverse(Limb* a, Limb* b, std::size_t n, const Cofactors& c) noexcept;
+// alpha and beta may be a and b themselves.
+void applyCofactorsInverse(Limb* alpha, Limb* beta, const Limb* a, const Limb* b, std::size_t n,
+                           const Cofactors& c) noexcept;
 
 #endif
 

@@ -14,6 +14,8 @@ Thresholds lowestThresholds() {
 
     // Greatest common divisor.
     low.lehmerGcd = 1;
+    low.halfGcd = 5;
+    low.lehmerTerms = 3;
 
     // Radix conversion.
 

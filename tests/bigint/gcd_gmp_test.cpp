@@ -140,10 +140,14 @@ TEST(GcdAgainstGmp, LowestThresholds) {
     }
 }
 
-// Sizes at which the subquadratic method runs by default.
-TEST(GcdAgainstGmp, LargeOperands) {
+// The half-gcd over several levels of its recursion, with Lehmer's method
+// below it as it runs at real sizes.
+TEST(GcdAgainstGmp, HalfGcdOnLargeOperands) {
+    kesto::bigint::Thresholds setting = kesto::bigint::thresholds;
+    setting.halfGcd = 40;
+    ScopedThresholds halfGcdFromFortyLimbs(setting);
     Numbers numbers;
-    for (std::size_t limbs : {600u, 2500u}) {
+    for (std::size_t limbs : {300u, 1200u}) {
         const mpz_class a = numbers.random(limbs);
         const mpz_class b = numbers.random(limbs);
         const mpz_class common = numbers.random(limbs / 4);
