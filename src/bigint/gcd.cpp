@@ -144,8 +144,9 @@ Int lehmerGcd(const Limb* longer, std::size_t longLength, const Limb* shorter,
             Cofactors c;
             if (lehmerCofactors(bitsAt(u, nu, shift), bitsAt(v, nv, shift), c) != 0) {
                 applyCofactorsInverse(u, v, u, v, nu + nu % 2, c);
-                nu = significantLength(u, nu);
+                // Either may come out the longer.
                 nv = significantLength(v, nu);
+                nu = significantLength(u, nu);
                 if (compareValues(u, nu, v, nv) < 0) {
                     std::swap(u, v);
                     std::swap(nu, nv);

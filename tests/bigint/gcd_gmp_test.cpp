@@ -140,6 +140,24 @@ TEST(GcdAgainstGmp, LowestThresholds) {
     }
 }
 
+// Many random pairs of near lengths: a pass of Lehmer's method leaves the
+// second number the longer now and then, which few hand-picked pairs reach.
+TEST(GcdAgainstGmp, ManyRandomPairs) {
+    std::mt19937_64 rng(5);
+    for (int i = 0; i < 300; ++i) {
+        const std::size_t length = 20 + rng() % 200;
+        Limbs first(length);
+        Limbs second(length - rng() % 3);
+        for (Limb& limb : first) limb = static_cast<Limb>(rng());
+        for (Limb& limb : second) limb = static_cast<Limb>(rng());
+        const Int a = Int::fromMagnitude(first.data(), first.size());
+        const Int b = Int::fromMagnitude(second.data(), second.size());
+        mpz_class expected;
+        mpz_gcd(expected.get_mpz_t(), toMpz(a).get_mpz_t(), toMpz(b).get_mpz_t());
+        ASSERT_EQ(toMpz(gcd(a, b)), expected) << "pair " << i;
+    }
+}
+
 // The half-gcd over several levels of its recursion, with Lehmer's method
 // below it as it runs at real sizes.
 TEST(GcdAgainstGmp, HalfGcdOnLargeOperands) {
