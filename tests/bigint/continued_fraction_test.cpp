@@ -105,6 +105,29 @@ TEST(ContinuedFractionTerms, LowestThresholds) {
     expectSameTerms();
 }
 
+// Random pairs in bulk, so that runs whose check fails on the whole numbers
+// turn up too.
+TEST(ContinuedFractionTerms, ManyRandomPairs) {
+    ScopedThresholds low(lowestThresholds());
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 300; ++i) {
+        const std::size_t length = 3 + rng() % 30;
+        const Int a = randomNumber(rng, length);
+        const Int b = randomNumber(rng, length - rng() % 2);
+        const Int g = kesto::bigint::gcd(a, b);
+        Int x = a.divide(g);
+        Int y = b.divide(g);
+        if (x.compare(y) < 0) std::swap(x, y);
+        if (y.equals(x)) continue;
+        const std::vector<Int> expected = termsOneAtATime(x, y);
+        const std::vector<Int> actual = termsOf(x, y);
+        ASSERT_EQ(actual.size(), expected.size()) << "pair " << i;
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            ASSERT_TRUE(actual[k].equals(expected[k])) << "pair " << i << ", term " << k;
+        }
+    }
+}
+
 TEST(ContinuedFractionTerms, ExceptionFromTheConsumerEndsTheRun) {
     ScopedThresholds low(lowestThresholds());
     const Int x = fibonacci(2001);

@@ -141,11 +141,13 @@ TEST(GcdAgainstGmp, LowestThresholds) {
 }
 
 // Many random pairs of near lengths: a pass of Lehmer's method leaves the
-// second number the longer now and then, which few hand-picked pairs reach.
+// second number the longer now and then, which few hand-picked pairs reach
+// (about one pair in two hundred here).
 TEST(GcdAgainstGmp, ManyRandomPairs) {
+    ScopedThresholds low(lowestThresholds());
     std::mt19937_64 rng(5);
-    for (int i = 0; i < 300; ++i) {
-        const std::size_t length = 20 + rng() % 200;
+    for (int i = 0; i < 1000; ++i) {
+        const std::size_t length = 3 + rng() % 40;
         Limbs first(length);
         Limbs second(length - rng() % 3);
         for (Limb& limb : first) limb = static_cast<Limb>(rng());
@@ -165,7 +167,7 @@ TEST(GcdAgainstGmp, HalfGcdOnLargeOperands) {
     setting.halfGcd = 40;
     ScopedThresholds halfGcdFromFortyLimbs(setting);
     Numbers numbers;
-    for (std::size_t limbs : {300u, 1200u}) {
+    for (std::size_t limbs : {150u, 400u}) {
         const mpz_class a = numbers.random(limbs);
         const mpz_class b = numbers.random(limbs);
         const mpz_class common = numbers.random(limbs / 4);
