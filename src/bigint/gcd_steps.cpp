@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "base/checks.h"
 
@@ -12,36 +13,41 @@ namespace kesto::bigint {
 namespace {
 
 using Word = std::uint64_t;
+__extension__ typedef __int128 SignedWide;
 
+// Limbs in pairs, as 64-bit words; on little-endian machines one load.
 Word wordAt(const Limb* x, std::size_t i) noexcept {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    Word word;
+    std::memcpy(&word, x + 2 * i, sizeof word);
+    return word;
+#else
     return Word{x[2 * i]} | (Word{x[2 * i + 1]} << 32);
+#endif
 }
 
 void storeWord(Limb* x, std::size_t i, Word w) noexcept {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(x + 2 * i, &w, sizeof w);
+#else
     x[2 * i] = static_cast<Limb>(w);
     x[2 * i + 1] = static_cast<Limb>(w >> 32);
+#endif
 }
 
-// One word of px*x - py*y with its two product carries and the borrow.
+// px*x - py*y one word at a time. The cofactors stay below 2^63, so each
+// word's difference and its carry fit a signed 128-bit value.
 struct Difference {
-    Word carryX = 0;
-    Word carryY = 0;
-    Word borrow = 0;
+    std::int64_t carry = 0;
 
     Word next(Word px, Word x, Word py, Word y) noexcept {
-        const GcdWide plus = static_cast<GcdWide>(px) * x + carryX;
-        const GcdWide minus = static_cast<GcdWide>(py) * y + carryY;
-        carryX = static_cast<Word>(plus >> 64);
-        carryY = static_cast<Word>(minus >> 64);
-        const Word low = static_cast<Word>(plus);
-        const Word high = static_cast<Word>(minus);
-        const Word difference = low - high;
-        const Word result = difference - borrow;
-        borrow = Word{low < high} | Word{difference < borrow};
-        return result;
+        const SignedWide value = static_cast<SignedWide>(static_cast<GcdWide>(px) * x) -
+                                 static_cast<SignedWide>(static_cast<GcdWide>(py) * y) + carry;
+        carry = static_cast<std::int64_t>(value >> 64);
+        return static_cast<Word>(value);
     }
     // True when the result fitted the words written.
-    bool settled() const noexcept { return carryX == carryY + borrow; }
+    bool settled() const noexcept { return carry == 0; }
 };
 
 }  // namespace
@@ -67,8 +73,10 @@ std::size_t lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c, std::uint64_t* q
         const GcdWide next00 = static_cast<GcdWide>(c.m00) * q64 + c.m01;
         const GcdWide next10 = static_cast<GcdWide>(c.m10) * q64 + c.m11;
         // b's error column: the new remainder must outweigh both entries.
-        // They then fit a word, since a >= next00 * b > next00^2.
+        // They then fit a word, since a >= next00 * b > next00^2; the
+        // products with the whole numbers want them below 2^63.
         if (r < next00 || r < next10) break;
+        if (((next00 | next10) >> 63) != 0) break;
         c.m01 = c.m00;
         c.m00 = static_cast<Word>(next00);
         c.m11 = c.m10;

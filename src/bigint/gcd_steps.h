@@ -23,7 +23,7 @@ __extension__ typedef unsigned __int128 GcdWide;
 
 // (a; b) = [[m00, m01], [m10, m11]] (alpha; beta): a pair of numbers as the
 // product of the matrix and the pair it reduces to. The entries are not
-// negative; the determinant is -1 when odd is set, otherwise 1.
+// negative and below 2^63; the determinant is -1 when odd is set, otherwise 1.
 struct Cofactors {
     std::uint64_t m00 = 1;
     std::uint64_t m01 = 0;
