@@ -1,10 +1,12 @@
 // Crossovers of the greatest common divisor: Stein's method against
-// Lehmer's, and Lehmer's against the half-gcd at the top of the reduction.
+// Lehmer's, Lehmer's against the half-gcd at the top of the reduction, and
+// continued fraction terms one division at a time against Lehmer's runs.
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "bigint/bigint_int.h"
+#include "bigint/continued_fraction.h"
 #include "bigint/gcd.h"
 #include "bigint/thresholds.h"
 #include "tune.h"
@@ -33,6 +35,19 @@ double timeGcd(std::size_t limbs, const Thresholds& setting) {
     const Int b = randomOperand(rng, limbs);
     ScopedThresholds scope(setting);
     return kesto::tune::secondsPerCall([&] { static_cast<void>(kesto::bigint::gcd(a, b)); });
+}
+
+// Seconds per run of continued fraction terms of a coprime pair.
+double timeTerms(std::size_t limbs, const Thresholds& setting) {
+    std::mt19937_64 rng(limbs);
+    Int a = randomOperand(rng, limbs);
+    Int b = randomOperand(rng, limbs).shiftRight(1u);
+    const Int g = kesto::bigint::gcd(a, b);
+    a = a.divide(g);
+    b = b.divide(g);
+    ScopedThresholds scope(setting);
+    return kesto::tune::secondsPerCall(
+        [&] { kesto::bigint::forEachContinuedFractionTerm(a, b, [](const Int&) {}); });
 }
 
 void tuneGcd() {
@@ -66,6 +81,21 @@ void tuneGcd() {
         },
         kNever);
     kesto::tune::report("halfGcd", half);
+
+    const std::size_t terms = kesto::tune::crossover(
+        "lehmerTerms", {3, 4, 5, 6, 8, 12, 16},
+        [&](std::size_t n) {
+            Thresholds oneAtATime = base;
+            oneAtATime.lehmerTerms = kNever;
+            return timeTerms(n, oneAtATime);
+        },
+        [&](std::size_t n) {
+            Thresholds runs = base;
+            runs.lehmerTerms = 3;
+            return timeTerms(n, runs);
+        },
+        kNever);
+    kesto::tune::report("lehmerTerms", terms);
 }
 
 const kesto::tune::Registration registration("gcd", tuneGcd);

@@ -21,12 +21,11 @@ struct Thresholds {
     // Division.
 
     // Greatest common divisor. 2026-12-14, the shared 2-core build machine,
-    // "kesto_tune gcd": Lehmer wins from 2 limbs up (kept at 3, the 2-limb
-    // timings were within noise); the half-gcd did not win up to 20000 limbs
-    // on the products of that day, so it stays off until it is tuned again.
-    std::size_t lehmerGcd = 3;        // shorter operand's limbs below this: Stein
+    // "kesto_tune gcd". The half-gcd lost to Lehmer's method at every size up
+    // to 20000 limbs on the products of that day: off until tuned again.
+    std::size_t lehmerGcd = 4;        // shorter operand's limbs below this: Stein
     std::size_t halfGcd = 1000000;    // shorter operand's limbs below this: Lehmer
-    std::size_t lehmerTerms = 8;      // continued fraction terms by single divisions below this
+    std::size_t lehmerTerms = 3;      // continued fraction terms by single divisions below this
 
     // Radix conversion.
 };
