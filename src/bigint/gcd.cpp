@@ -208,9 +208,13 @@ Int gcdOfPositive(const Int& a, const Int& b) {
         // Far apart in length: gcd(l, s) = gcd(l mod s, s) saves the many
         // subtractions that would wear the longer one down.
         if (shortLength == 1) {
-            ScratchLimbs quotient(longLength);
             const Limb divisor = shorter.limbData()[0];
+#if KESTO_GCD_STEPS
+            const Limb rest = remainderByLimb(longer.limbData(), longLength, divisor);
+#else
+            ScratchLimbs quotient(longLength);
             const Limb rest = divLimb(quotient.data(), longer.limbData(), divisor, longLength);
+#endif
             if (rest == 0) return shorter;
             return Int(static_cast<std::uint32_t>(binaryGcd(divisor, rest)));
         }

@@ -132,6 +132,30 @@ void applyCofactorsInverse(Limb* alpha, Limb* beta, const Limb* a, const Limb* b
     KESTO_ASSERT(first.settled() && second.settled());
 }
 
+Limb remainderByLimb(const Limb* x, std::size_t n, Limb d) noexcept {
+    KESTO_ASSERT(d != 0);
+    // Work modulo a multiple of d with its top bit set, the form the
+    // two-words-by-one step (Moeller and Granlund) wants; d divides it, so
+    // the remainder by d follows from the remainder by it.
+    const Word divisor = Word{d} << std::countl_zero(Word{d});
+    const Word inverse = static_cast<Word>(((static_cast<GcdWide>(~divisor) << 64) | ~Word{0}) / divisor);
+    std::size_t i = n;
+    Word r = 0;
+    if (i % 2 != 0) r = x[--i];
+    while (i != 0) {
+        i -= 2;
+        const Word low = wordAt(x + i, 0);
+        // r*2^64 + low modulo divisor, r < divisor.
+        const GcdWide estimate = static_cast<GcdWide>(inverse) * r + ((static_cast<GcdWide>(r) << 64) | low);
+        const Word quotient = static_cast<Word>(estimate >> 64) + 1;
+        Word rest = low - quotient * divisor;
+        if (rest > static_cast<Word>(estimate)) rest += divisor;
+        if (rest >= divisor) rest -= divisor;
+        r = rest;
+    }
+    return static_cast<Limb>(r % d);
+}
+
 #endif
 
 }  // namespace kesto::bigint

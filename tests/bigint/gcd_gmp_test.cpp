@@ -160,6 +160,26 @@ TEST(GcdAgainstGmp, ManyRandomPairs) {
     }
 }
 
+// A long number against a one-limb one: the remainder by a single limb,
+// two limbs at a time, for odd and even lengths and divisors at the edges.
+TEST(GcdAgainstGmp, OneLimbOperand) {
+    Numbers numbers;
+    const Limb divisors[] = {1u, 2u, 3u, 6u, 0x7FFFFFFFu, 0x80000000u, 0x80000001u, 0xFFFFFFFBu,
+                             0xFFFFFFFEu, 0xFFFFFFFFu, 65521u, 3u * 5u * 7u * 11u * 13u};
+    for (std::size_t limbs : {3u, 4u, 5u, 64u, 101u}) {
+        const mpz_class a = numbers.random(limbs);
+        for (Limb divisor : divisors) {
+            const mpz_class d(static_cast<unsigned long>(divisor));
+            for (const mpz_class& x : {mpz_class(a), mpz_class(a * d), mpz_class(a * d + 1)}) {
+                SCOPED_TRACE(describe(x) + ", divisor " + std::to_string(divisor));
+                mpz_class expected;
+                mpz_gcd(expected.get_mpz_t(), x.get_mpz_t(), d.get_mpz_t());
+                ASSERT_EQ(toMpz(gcd(fromMpz(x), fromMpz(d))), expected);
+            }
+        }
+    }
+}
+
 // The half-gcd over several levels of its recursion, with Lehmer's method
 // below it as it runs at real sizes.
 TEST(GcdAgainstGmp, HalfGcdOnLargeOperands) {
