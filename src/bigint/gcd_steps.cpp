@@ -134,26 +134,32 @@ void applyCofactorsInverse(Limb* alpha, Limb* beta, const Limb* a, const Limb* b
 
 Limb remainderByLimb(const Limb* x, std::size_t n, Limb d) noexcept {
     KESTO_ASSERT(d != 0);
-    // Work modulo a multiple of d with its top bit set, the form the
-    // two-words-by-one step (Moeller and Granlund) wants; d divides it, so
-    // the remainder by d follows from the remainder by it.
-    const Word divisor = Word{d} << std::countl_zero(Word{d});
-    const Word inverse = static_cast<Word>(((static_cast<GcdWide>(~divisor) << 64) | ~Word{0}) / divisor);
-    std::size_t i = n;
-    Word r = 0;
-    if (i % 2 != 0) r = x[--i];
-    while (i != 0) {
-        i -= 2;
-        const Word low = wordAt(x + i, 0);
-        // r*2^64 + low modulo divisor, r < divisor.
-        const GcdWide estimate = static_cast<GcdWide>(inverse) * r + ((static_cast<GcdWide>(r) << 64) | low);
-        const Word quotient = static_cast<Word>(estimate >> 64) + 1;
-        Word rest = low - quotient * divisor;
-        if (rest > static_cast<Word>(estimate)) rest += divisor;
-        if (rest >= divisor) rest -= divisor;
-        r = rest;
+    const Word divisor = d;
+    // The number as a sum of 64-bit words times powers 2^(64k) taken modulo
+    // d: four words a step, each a product of under 96 bits, independent of
+    // the others, so that the step is not one long chain of divisions.
+    Word power[6];
+    power[0] = 1;
+    power[1] = ((Word{1} << 32) % divisor) * ((Word{1} << 32) % divisor) % divisor;
+    for (int k = 2; k < 6; ++k) power[k] = power[k - 1] * power[1] % divisor;
+    const std::size_t words = n / 2;
+    GcdWide sum = n % 2 != 0 ? x[n - 1] : 0;  // below 2^99 from here on
+    std::size_t i = words;
+    while (i % 4 != 0) {
+        --i;
+        const Word high = static_cast<Word>(sum >> 64);
+        sum = static_cast<GcdWide>(high) * power[2] + static_cast<GcdWide>(static_cast<Word>(sum)) * power[1] +
+              wordAt(x, i);
     }
-    return static_cast<Limb>(r % d);
+    while (i != 0) {
+        i -= 4;
+        const Word high = static_cast<Word>(sum >> 64);
+        sum = static_cast<GcdWide>(high) * power[5] + static_cast<GcdWide>(static_cast<Word>(sum)) * power[4] +
+              static_cast<GcdWide>(wordAt(x, i + 3)) * power[3] +
+              static_cast<GcdWide>(wordAt(x, i + 2)) * power[2] +
+              static_cast<GcdWide>(wordAt(x, i + 1)) * power[1] + wordAt(x, i);
+    }
+    return static_cast<Limb>(sum % divisor);
 }
 
 #endif

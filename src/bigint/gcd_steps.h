@@ -57,8 +57,8 @@ std::size_t bitLength(const Limb* x, std::size_t n) noexcept;
 void applyCofactorsInverse(Limb* alpha, Limb* beta, const Limb* a, const Limb* b, std::size_t n,
                            const Cofactors& c) noexcept;
 
-// x mod d for x of n limbs and d not 0, two limbs at a time by a product
-// with a precomputed inverse rather than a division per limb.
+// x mod d for x of n limbs and d not 0, by products with powers of 2^64
+// modulo d rather than a division per limb.
 Limb remainderByLimb(const Limb* x, std::size_t n, Limb d) noexcept;
 
 #endif
