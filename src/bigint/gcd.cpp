@@ -1,8 +1,9 @@
 // Greatest common divisor: Stein's binary method for small operands and
 // Lehmer's method above, both worked in place on the function's own limb
-// buffers; the extended Euclidean algorithm on whole Int values, which also
-// serves as the reference the checked build compares every greatest common
-// divisor with.
+// buffers, with the half-gcd (hgcd.cpp) bringing very long operands down to
+// Lehmer's sizes first; the extended Euclidean algorithm on whole Int values,
+// which also serves as the reference the checked build compares every
+// greatest common divisor with.
 #include "bigint/gcd.h"
 
 #include <algorithm>
@@ -172,7 +173,8 @@ Int lehmerGcd(const Limb* longer, std::size_t longLength, const Limb* shorter,
 }
 #endif
 
-// Stein's method for a, b > 0.
+// For a, b > 0: Stein's method on short operands, Lehmer's method or the
+// half-gcd from their thresholds up.
 Int gcdOfPositive(const Int& a, const Int& b) {
     if (a.equals(1u) || b.equals(1u)) return Int::one;
     if (a.length() <= 3 && b.length() <= 3) {
