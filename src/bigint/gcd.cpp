@@ -1,7 +1,9 @@
-// Greatest common divisor by Stein's binary method, worked in place on the
-// function's own limb buffers; the extended Euclidean algorithm on whole Int
-// values, which also serves as the reference the checked build compares
-// every greatest common divisor with.
+// Greatest common divisor: Stein's binary method for small operands and
+// Lehmer's method above, both worked in place on the function's own limb
+// buffers, with the half-gcd (hgcd.cpp) bringing very long operands down to
+// Lehmer's sizes first; the extended Euclidean algorithm on whole Int values,
+// which also serves as the reference the checked build compares every
+// greatest common divisor with.
 #include "bigint/gcd.h"
 
 #include <algorithm>
@@ -10,7 +12,11 @@
 #include <utility>
 
 #include "base/checks.h"
+#include "bigint/divide.h"
+#include "bigint/gcd_steps.h"
+#include "bigint/hgcd.h"
 #include "bigint/lowlevel.h"
+#include "bigint/thresholds.h"
 
 namespace kesto::bigint {
 
@@ -106,7 +112,69 @@ Int shiftedUp(const Limb* g, std::size_t n, std::size_t shift) {
     return Int::fromMagnitude(out, length);
 }
 
-// Stein's method for a, b > 0.
+#if KESTO_GCD_STEPS
+// Lehmer's method for longer >= shorter > 0 (significant lengths). Each pass
+// takes the leading 128 bits of both, runs Euclid's steps on them as far as
+// they are sure to hold for the whole numbers, and applies the cofactors to
+// the whole numbers at once; when no step qualifies (a large quotient), one
+// full division takes its place.
+Int lehmerGcd(const Limb* longer, std::size_t longLength, const Limb* shorter,
+              std::size_t shortLength) {
+    // Room for the numbers in whole words, plus the quotient and remainder
+    // of a division step.
+    const std::size_t room = longLength + 2 - longLength % 2;
+    ScratchLimbs scratch(4 * room);
+    Limb* u = scratch.data();
+    Limb* v = u + room;
+    Limb* quotient = v + room;
+    Limb* remainder = quotient + room;
+    copyLimbs(u, longer, longLength);
+    copyLimbs(v, shorter, shortLength);
+    std::size_t nu = longLength;
+    std::size_t nv = shortLength;
+    if (compareValues(u, nu, v, nv) < 0) {
+        std::swap(u, v);
+        std::swap(nu, nv);
+    }
+    // Limbs above nu and nv stay zero throughout.
+    while (nv > 2) {
+        const std::size_t uBits = bitLength(u, nu);
+        bool reduced = false;
+        if (uBits - bitLength(v, nv) < 64) {
+            const std::size_t shift = uBits > 128 ? uBits - 128 : 0;
+            Cofactors c;
+            if (lehmerCofactors(bitsAt(u, nu, shift), bitsAt(v, nv, shift), c) != 0) {
+                applyCofactorsInverse(u, v, u, v, nu + nu % 2, c);
+                // Either may come out the longer.
+                nv = significantLength(v, nu);
+                nu = significantLength(u, nu);
+                if (compareValues(u, nu, v, nv) < 0) {
+                    std::swap(u, v);
+                    std::swap(nu, nv);
+                }
+                reduced = true;
+            }
+        }
+        if (!reduced) {
+            divideLimbs(quotient, remainder, u, nu, v, nv);
+            clearLimbs(u, nu);
+            nu = significantLength(remainder, nv);
+            copyLimbs(u, remainder, nu);
+            std::swap(u, v);
+            std::swap(nu, nv);
+            if (nv == 0) return Int::fromMagnitude(u, nu);
+        }
+    }
+    // The shorter fits a machine word: one division brings the longer there.
+    const std::uint64_t last = toWord(v, nv);
+    divideLimbs(quotient, remainder, u, nu, v, nv);
+    const std::uint64_t rest = toWord(remainder, nv);
+    return fromWord(rest == 0 ? last : binaryGcd(last, rest));
+}
+#endif
+
+// For a, b > 0: Stein's method on short operands, Lehmer's method or the
+// half-gcd from their thresholds up.
 Int gcdOfPositive(const Int& a, const Int& b) {
     if (a.equals(1u) || b.equals(1u)) return Int::one;
     if (a.length() <= 3 && b.length() <= 3) {
@@ -120,6 +188,18 @@ Int gcdOfPositive(const Int& a, const Int& b) {
     // Bodies of positive values in normal form have no zero limbs on top.
     const std::size_t longLength = longer.length() - 1;
     const std::size_t shortLength = shorter.length() - 1;
+#if KESTO_GCD_STEPS
+    if (shortLength >= thresholds.halfGcd) {
+        Int u = longer;
+        Int v = shorter;
+        if (u.compare(v) < 0) std::swap(u, v);
+        reduceByHalfGcd(u, v);
+        if (v.isZero()) return u;
+        return lehmerGcd(u.limbData(), u.limbCount(), v.limbData(), v.limbCount());
+    }
+    if (shortLength >= thresholds.lehmerGcd)
+        return lehmerGcd(longer.limbData(), longLength, shorter.limbData(), shortLength);
+#endif
 
     ScratchLimbs uBuffer(std::max<std::size_t>(longLength, 2));
     ScratchLimbs vBuffer(std::max<std::size_t>(shortLength, 2));
@@ -130,9 +210,13 @@ Int gcdOfPositive(const Int& a, const Int& b) {
         // Far apart in length: gcd(l, s) = gcd(l mod s, s) saves the many
         // subtractions that would wear the longer one down.
         if (shortLength == 1) {
-            ScratchLimbs quotient(longLength);
             const Limb divisor = shorter.limbData()[0];
+#if KESTO_GCD_STEPS
+            const Limb rest = remainderByLimb(longer.limbData(), longLength, divisor);
+#else
+            ScratchLimbs quotient(longLength);
             const Limb rest = divLimb(quotient.data(), longer.limbData(), divisor, longLength);
+#endif
             if (rest == 0) return shorter;
             return Int(static_cast<std::uint32_t>(binaryGcd(divisor, rest)));
         }

@@ -1,5 +1,6 @@
-// Greatest common divisor (Stein's binary method), least common multiple and
-// the extended Euclidean algorithm, for positive Int values.
+// Greatest common divisor (Stein's binary method for small operands,
+// Lehmer's and the half-gcd above), least common multiple and the extended
+// Euclidean algorithm, for positive Int values.
 #pragma once
 
 #include "bigint/bigint_int.h"

@@ -20,6 +20,9 @@ Thresholds lowestThresholds() {
     low.newtonDivide = 8;
 
     // Greatest common divisor.
+    low.lehmerGcd = 1;
+    low.halfGcd = 5;
+    low.lehmerTerms = 3;
 
     // Radix conversion.
     low.textToLimbsSplit = 1;

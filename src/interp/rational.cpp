@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/checks.h"
+#include "bigint/continued_fraction.h"
 #include "bigint/gcd.h"
 
 namespace kesto::interp {
@@ -200,22 +201,23 @@ std::vector<Int> Rational::continuedFractionTerms() const {
 
 std::string Rational::toText() const {
     std::string text;
-    Int n = numerator_;
-    Int d = denominator_;
     // The terms are produced and checked in order, so the first invalid one
     // is reported and nothing is written before the whole text is known.
-    for (;;) {
-        bool last = isOne(d);
-        Int r;
-        Int term = last ? n : bigint::divModRounded(n, d, r, Rounding::floor);
+    const auto append = [&text](const Int& term) {
         if (!isScalarValue(term)) {
             throw ProgramRuntimeException("Invalid Unicode codepoint " + term.toString());
         }
         appendUtf8(text, term.toUint());
-        if (last) break;
-        n = std::move(d);
-        d = std::move(r);
+    };
+    if (isOne(denominator_)) {
+        append(numerator_);
+        return text;
     }
+    // The first term takes the sign; the rest are the quotients of Euclid's
+    // algorithm on the denominator and the remainder.
+    Int r;
+    append(bigint::divModRounded(numerator_, denominator_, r, Rounding::floor));
+    bigint::forEachContinuedFractionTerm(denominator_, r, append);
     return text;
 }
 

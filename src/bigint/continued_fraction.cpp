@@ -1,0 +1,104 @@
+// The quotients of a run of Euclid's steps on the leading 128 bits are the
+// true ones when the whole numbers, reduced by the cofactors of the run,
+// still come out in decreasing order: x/y = [q1; ..., qk, alpha/beta] with
+// alpha/beta > 1 pins every qi. Each run is checked that way on a copy, and
+// a run that fails gives way to one exact division.
+#include "bigint/continued_fraction.h"
+
+#include <utility>
+
+#include "base/checks.h"
+#include "bigint/divide.h"
+#include "bigint/gcd_steps.h"
+#include "bigint/thresholds.h"
+
+namespace kesto::bigint {
+
+namespace {
+
+// The Euclidean steps one at a time, on Int values.
+void termsByDivision(Int x, Int y, const std::function<void(const Int&)>& term) {
+    while (!y.equals(1u)) {
+        KESTO_ASSERT(!y.isZero());
+        Int rest;
+        term(divMod(x, y, rest));
+        x = std::move(y);
+        y = std::move(rest);
+    }
+    term(x);
+}
+
+int compareValues(const Limb* a, std::size_t na, const Limb* b, std::size_t nb) noexcept {
+    if (na != nb) return na < nb ? -1 : 1;
+    return compareLimbs(a, b, na);
+}
+
+}  // namespace
+
+void forEachContinuedFractionTerm(const Int& x, const Int& y,
+                                  const std::function<void(const Int&)>& term) {
+    KESTO_ASSERT(x.compare(y) > 0 && y.isPositive());
+#if KESTO_GCD_STEPS
+    if (y.limbCount() < thresholds.lehmerTerms) return termsByDivision(x, y, term);
+    const std::size_t longLength = x.limbCount();
+    const std::size_t room = longLength + 2 - longLength % 2;
+    ScratchLimbs scratch(6 * room);
+    Limb* u = scratch.data();
+    Limb* v = u + room;
+    Limb* alpha = v + room;
+    Limb* beta = alpha + room;
+    Limb* quotient = beta + room;
+    Limb* remainder = quotient + room;
+    copyLimbs(u, x.limbData(), longLength);
+    copyLimbs(v, y.limbData(), y.limbCount());
+    std::size_t nu = longLength;
+    std::size_t nv = significantLength(v, y.limbCount());
+    std::uint64_t quotients[kMaxCofactorSteps];
+    // Limbs above nu and nv stay zero throughout, in all four buffers.
+    while (nv >= thresholds.lehmerTerms && nv > 2) {
+        const std::size_t uBits = bitLength(u, nu);
+        if (uBits - bitLength(v, nv) < 64) {
+            const std::size_t shift = uBits > 128 ? uBits - 128 : 0;
+            Cofactors c;
+            const std::size_t steps =
+                lehmerCofactors(bitsAt(u, nu, shift), bitsAt(v, nv, shift), c, quotients);
+            if (steps != 0) {
+                const std::size_t n = nu + nu % 2;
+                applyCofactorsInverse(alpha, beta, u, v, n, c);
+                const std::size_t nAlpha = significantLength(alpha, n);
+                const std::size_t nBeta = significantLength(beta, n);
+                if (compareValues(alpha, nAlpha, beta, nBeta) > 0) {
+                    for (std::size_t i = 0; i < steps; ++i) {
+                        const Limb limbs[2] = {static_cast<Limb>(quotients[i]),
+                                               static_cast<Limb>(quotients[i] >> 32)};
+                        term(Int::fromMagnitude(limbs, 2));
+                    }
+                    clearLimbs(u, nu);
+                    clearLimbs(v, nu);
+                    std::swap(u, alpha);
+                    std::swap(v, beta);
+                    nu = nAlpha;
+                    nv = nBeta;
+                    continue;
+                }
+                clearLimbs(alpha, n);
+                clearLimbs(beta, n);
+            }
+        }
+        // One exact step: a large quotient, or a run that did not hold.
+        divideLimbs(quotient, remainder, u, nu, v, nv);
+        term(Int::fromMagnitude(quotient, nu - nv + 1));
+        clearLimbs(quotient, nu - nv + 1);
+        clearLimbs(u, nu);
+        copyLimbs(u, remainder, nv);
+        std::swap(u, v);
+        nu = nv;
+        nv = significantLength(v, nv);
+    }
+    termsByDivision(Int::fromMagnitude(u, nu), Int::fromMagnitude(v, nv), term);
+#else
+    termsByDivision(x, y, term);
+#endif
+}
+
+}  // namespace kesto::bigint

@@ -1,0 +1,167 @@
+#include "bigint/gcd_steps.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "base/checks.h"
+
+namespace kesto::bigint {
+
+#if KESTO_GCD_STEPS
+
+namespace {
+
+using Word = std::uint64_t;
+__extension__ typedef __int128 SignedWide;
+
+// Limbs in pairs, as 64-bit words; on little-endian machines one load.
+Word wordAt(const Limb* x, std::size_t i) noexcept {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    Word word;
+    std::memcpy(&word, x + 2 * i, sizeof word);
+    return word;
+#else
+    return Word{x[2 * i]} | (Word{x[2 * i + 1]} << 32);
+#endif
+}
+
+void storeWord(Limb* x, std::size_t i, Word w) noexcept {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(x + 2 * i, &w, sizeof w);
+#else
+    x[2 * i] = static_cast<Limb>(w);
+    x[2 * i + 1] = static_cast<Limb>(w >> 32);
+#endif
+}
+
+// px*x - py*y one word at a time. The cofactors stay below 2^63, so each
+// word's difference and its carry fit a signed 128-bit value.
+struct Difference {
+    std::int64_t carry = 0;
+
+    Word next(Word px, Word x, Word py, Word y) noexcept {
+        const SignedWide value = static_cast<SignedWide>(static_cast<GcdWide>(px) * x) -
+                                 static_cast<SignedWide>(static_cast<GcdWide>(py) * y) + carry;
+        carry = static_cast<std::int64_t>(value >> 64);
+        return static_cast<Word>(value);
+    }
+    // True when the result fitted the words written.
+    bool settled() const noexcept { return carry == 0; }
+};
+
+}  // namespace
+
+std::size_t lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c, std::uint64_t* quotients) noexcept {
+    KESTO_ASSERT(a >= b && b > 0);
+    c = Cofactors{};
+    std::size_t steps = 0;
+    for (;;) {
+        // Small quotients are by far the most common: subtract before dividing.
+        GcdWide q = 1;
+        GcdWide r = a - b;
+        if (r >= b) {
+            r -= b;
+            q = 2;
+            if (r >= b) {
+                q = a / b;
+                r = a % b;
+            }
+        }
+        if ((q >> 64) != 0) break;
+        const Word q64 = static_cast<Word>(q);
+        const GcdWide next00 = static_cast<GcdWide>(c.m00) * q64 + c.m01;
+        const GcdWide next10 = static_cast<GcdWide>(c.m10) * q64 + c.m11;
+        // b's error column: the new remainder must outweigh both entries.
+        // They then fit a word, since a >= next00 * b > next00^2; the
+        // products with the whole numbers want them below 2^63.
+        if (r < next00 || r < next10) break;
+        if (((next00 | next10) >> 63) != 0) break;
+        c.m01 = c.m00;
+        c.m00 = static_cast<Word>(next00);
+        c.m11 = c.m10;
+        c.m10 = static_cast<Word>(next10);
+        c.odd = !c.odd;
+        a = b;
+        b = r;
+        if (quotients != nullptr) quotients[steps] = q64;
+        ++steps;
+    }
+    return steps;
+}
+
+GcdWide bitsAt(const Limb* x, std::size_t n, std::size_t shift) noexcept {
+    const std::size_t first = shift / 32;
+    const unsigned bits = static_cast<unsigned>(shift % 32);
+    const auto limb = [&](std::size_t i) -> GcdWide { return i < n ? x[i] : 0; };
+    GcdWide w = 0;
+    for (std::size_t j = 0; j < 4; ++j) w |= limb(first + j) << (32 * j);
+    w >>= bits;
+    if (bits != 0) w |= limb(first + 4) << (128 - bits);
+    return w;
+}
+
+std::size_t bitLength(const Limb* x, std::size_t n) noexcept {
+    return n == 0 ? 0 : 32 * n - static_cast<std::size_t>(std::countl_zero(x[n - 1]));
+}
+
+void applyCofactorsInverse(Limb* alpha, Limb* beta, const Limb* a, const Limb* b, std::size_t n,
+                           const Cofactors& c) noexcept {
+    KESTO_ASSERT(n % 2 == 0);
+    // The inverse of [[m00, m01], [m10, m11]] is [[m11, -m01], [-m10, m00]]
+    // times the determinant: alpha = +-(m11 a - m01 b), beta = +-(m00 b - m10 a),
+    // the signs chosen so that both come out positive.
+    Difference first;
+    Difference second;
+    const std::size_t words = n / 2;
+    if (c.odd) {
+        for (std::size_t i = 0; i < words; ++i) {
+            const Word x = wordAt(a, i);
+            const Word y = wordAt(b, i);
+            storeWord(alpha, i, first.next(c.m01, y, c.m11, x));
+            storeWord(beta, i, second.next(c.m10, x, c.m00, y));
+        }
+    } else {
+        for (std::size_t i = 0; i < words; ++i) {
+            const Word x = wordAt(a, i);
+            const Word y = wordAt(b, i);
+            storeWord(alpha, i, first.next(c.m11, x, c.m01, y));
+            storeWord(beta, i, second.next(c.m00, y, c.m10, x));
+        }
+    }
+    KESTO_ASSERT(first.settled() && second.settled());
+}
+
+Limb remainderByLimb(const Limb* x, std::size_t n, Limb d) noexcept {
+    KESTO_ASSERT(d != 0);
+    const Word divisor = d;
+    // The number as a sum of 64-bit words times powers 2^(64k) taken modulo
+    // d: four words a step, each a product of under 96 bits, independent of
+    // the others, so that the step is not one long chain of divisions.
+    Word power[6];
+    power[0] = 1;
+    power[1] = ((Word{1} << 32) % divisor) * ((Word{1} << 32) % divisor) % divisor;
+    for (int k = 2; k < 6; ++k) power[k] = power[k - 1] * power[1] % divisor;
+    const std::size_t words = n / 2;
+    GcdWide sum = n % 2 != 0 ? x[n - 1] : 0;  // below 2^99 from here on
+    std::size_t i = words;
+    while (i % 4 != 0) {
+        --i;
+        const Word high = static_cast<Word>(sum >> 64);
+        sum = static_cast<GcdWide>(high) * power[2] + static_cast<GcdWide>(static_cast<Word>(sum)) * power[1] +
+              wordAt(x, i);
+    }
+    while (i != 0) {
+        i -= 4;
+        const Word high = static_cast<Word>(sum >> 64);
+        sum = static_cast<GcdWide>(high) * power[5] + static_cast<GcdWide>(static_cast<Word>(sum)) * power[4] +
+              static_cast<GcdWide>(wordAt(x, i + 3)) * power[3] +
+              static_cast<GcdWide>(wordAt(x, i + 2)) * power[2] +
+              static_cast<GcdWide>(wordAt(x, i + 1)) * power[1] + wordAt(x, i);
+    }
+    return static_cast<Limb>(sum % divisor);
+}
+
+#endif
+
+}  // namespace kesto::bigint

@@ -1,0 +1,144 @@
+// The terms of a continued fraction taken many at a time against Euclid's
+// steps one at a time: long runs of small quotients, quotients around the
+// word boundaries, and an exception from the consumer ending the run.
+#include <cstdint>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "bigint/bigint_int.h"
+#include "bigint/continued_fraction.h"
+#include "bigint/gcd.h"
+#include "bigint/thresholds.h"
+
+namespace {
+
+using kesto::bigint::forEachContinuedFractionTerm;
+using kesto::bigint::Int;
+using kesto::bigint::Limb;
+using kesto::bigint::lowestThresholds;
+using kesto::bigint::ScopedThresholds;
+
+std::vector<Int> termsOneAtATime(Int x, Int y) {
+    std::vector<Int> terms;
+    while (!y.equals(1u)) {
+        Int rest;
+        terms.push_back(divMod(x, y, rest));
+        x = std::move(y);
+        y = std::move(rest);
+    }
+    terms.push_back(x);
+    return terms;
+}
+
+std::vector<Int> termsOf(const Int& x, const Int& y) {
+    std::vector<Int> terms;
+    forEachContinuedFractionTerm(x, y, [&terms](const Int& term) { terms.push_back(term); });
+    return terms;
+}
+
+Int randomNumber(std::mt19937_64& rng, std::size_t limbs) {
+    std::vector<Limb> magnitude(limbs);
+    for (Limb& limb : magnitude) limb = static_cast<Limb>(rng());
+    magnitude.back() |= 1;
+    return Int::fromMagnitude(magnitude.data(), limbs);
+}
+
+Int fibonacci(unsigned n) {
+    Int previous = Int::zero;
+    Int current = Int::one;
+    for (unsigned i = 0; i < n; ++i) {
+        Int next = previous.add(current);
+        previous = current;
+        current = next;
+    }
+    return previous;
+}
+
+// Coprime pairs x > y > 0 of every shape worth checking.
+std::vector<std::pair<Int, Int>> coprimePairs() {
+    std::mt19937_64 rng(7);
+    std::vector<std::pair<Int, Int>> pairs;
+    const auto add = [&pairs](const Int& a, const Int& b) {
+        const Int g = kesto::bigint::gcd(a, b);
+        Int x = a.divide(g);
+        Int y = b.divide(g);
+        if (x.compare(y) < 0) std::swap(x, y);
+        if (!y.equals(x)) pairs.emplace_back(x, y);
+    };
+    for (std::size_t limbs : {1u, 3u, 4u, 9u, 30u, 120u}) {
+        add(randomNumber(rng, limbs), randomNumber(rng, limbs));
+        add(randomNumber(rng, limbs + 2), randomNumber(rng, limbs));
+    }
+    add(fibonacci(3001), fibonacci(3000));  // every quotient 1
+    // Quotients just below, at and above the word sizes, inside a long pair.
+    const Int y = randomNumber(rng, 20);
+    for (unsigned bits : {31u, 32u, 33u, 63u, 64u, 65u, 130u}) {
+        const Int q = Int::one.shiftLeft(bits);
+        add(y.multiply(q.subtract(1u)).add(randomNumber(rng, 5)), y);
+        add(y.multiply(q).add(1u), y);
+        // A huge quotient in the middle of a long run of small ones.
+        add(fibonacci(700).multiply(q).add(fibonacci(699)), fibonacci(700));
+    }
+    return pairs;
+}
+
+void expectSameTerms() {
+    for (const auto& [x, y] : coprimePairs()) {
+        SCOPED_TRACE(x.toString() + " / " + y.toString());
+        const std::vector<Int> expected = termsOneAtATime(x, y);
+        const std::vector<Int> actual = termsOf(x, y);
+        ASSERT_EQ(actual.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_TRUE(actual[i].equals(expected[i])) << "term " << i << ": " << actual[i];
+        }
+    }
+}
+
+TEST(ContinuedFractionTerms, DefaultThresholds) { expectSameTerms(); }
+
+TEST(ContinuedFractionTerms, LowestThresholds) {
+    ScopedThresholds low(lowestThresholds());
+    expectSameTerms();
+}
+
+// Random pairs in bulk, so that runs whose check fails on the whole numbers
+// turn up too.
+TEST(ContinuedFractionTerms, ManyRandomPairs) {
+    ScopedThresholds low(lowestThresholds());
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 300; ++i) {
+        const std::size_t length = 3 + rng() % 30;
+        const Int a = randomNumber(rng, length);
+        const Int b = randomNumber(rng, length - rng() % 2);
+        const Int g = kesto::bigint::gcd(a, b);
+        Int x = a.divide(g);
+        Int y = b.divide(g);
+        if (x.compare(y) < 0) std::swap(x, y);
+        if (y.equals(x)) continue;
+        const std::vector<Int> expected = termsOneAtATime(x, y);
+        const std::vector<Int> actual = termsOf(x, y);
+        ASSERT_EQ(actual.size(), expected.size()) << "pair " << i;
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            ASSERT_TRUE(actual[k].equals(expected[k])) << "pair " << i << ", term " << k;
+        }
+    }
+}
+
+TEST(ContinuedFractionTerms, ExceptionFromTheConsumerEndsTheRun) {
+    ScopedThresholds low(lowestThresholds());
+    const Int x = fibonacci(2001);
+    const Int y = fibonacci(2000);
+    std::size_t seen = 0;
+    const auto stopAtTen = [&seen](const Int& term) {
+        EXPECT_TRUE(term.equals(1u));
+        if (++seen == 10) throw std::runtime_error("tenth term");
+    };
+    EXPECT_THROW(forEachContinuedFractionTerm(x, y, stopAtTen), std::runtime_error);
+    EXPECT_EQ(seen, 10u);
+}
+
+}  // namespace
