@@ -42,10 +42,10 @@ const std::vector<std::size_t> kProductSizes{4, 10, 32, 100, 1000, 10000, 100000
 // The longer operand of the unbalanced products (1 x n, 10 x n, n/3 x n).
 const std::vector<std::size_t> kUnbalancedSizes{1000, 10000, 100000, 1000000};
 const std::vector<std::size_t> kDivisionSizes{4, 10, 32, 100, 1000, 10000, 100000, 1000000};
-const std::vector<std::size_t> kGcdSizes{4, 10, 32, 100, 1000, 10000};
+const std::vector<std::size_t> kGcdSizes{4, 10, 32, 100, 1000, 10000, 100000};
 // From this size on a kernel whose call takes seconds runs one call only.
 constexpr std::size_t kHugeSize = 100000;
-const std::vector<std::size_t> kDigitCounts{100, 10000, 100000};
+const std::vector<std::size_t> kDigitCounts{100, 1000, 10000, 100000, 1000000};
 
 // One number in both representations. The top 32-bit limb has its high bit
 // set, so the number has exactly its nominal length in either form.
@@ -323,11 +323,15 @@ std::string formatSeconds(double s) {
 
 // The targets, as the largest ratio kesto/GMP (0: none): products and squares
 // within 2.5 times GMP's time up to 100 limbs and 3 times above, unbalanced
-// products within 3, divisions up to 100 limbs within 4.
+// products within 3; divisions within 2.5 up to 100 limbs and 4 above;
+// decimal conversions from 1,000 digits on within 3; gcd within 3 up to
+// 1,000 limbs and 4 above.
 double targetFor(const std::string& kernel, std::size_t size) {
     if (kernel == "mul" || kernel == "sqr") return size <= 100 ? 2.5 : 3.0;
     if (kernel.rfind("mul-", 0) == 0) return 3.0;
-    if (kernel == "div" && size <= 100) return 4.0;
+    if (kernel == "div") return size <= 100 ? 2.5 : 4.0;
+    if (kernel == "text-to-limbs" || kernel == "limbs-to-text") return size >= 1000 ? 3.0 : 0.0;
+    if (kernel == "gcd" && size >= 10) return size <= 1000 ? 3.0 : 4.0;
     return 0.0;
 }
 

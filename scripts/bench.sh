@@ -49,7 +49,7 @@ kernel_table="" workload_table=""
 if ((kernels)); then
   echo "=== kernels (full Google Benchmark output in $out/kernels.log)" >&2
   kernel_args=()
-  ((quick)) && kernel_args=(--benchmark_repetitions=3 --benchmark_min_time=0.01 '--benchmark_filter=-/10000$')
+  ((quick)) && kernel_args=(--benchmark_repetitions=3 --benchmark_min_time=0.01 '--benchmark_filter=-/(10000|100000|1000000)$')
   "$out/bench/kesto_kernel_bench" "${kernel_args[@]}" >"$out/kernels.log"
   kernel_table=$(sed -n '/^| kernel /,$p' "$out/kernels.log")
   printf '## Kernels\n\n%s\n\n' "$kernel_table"
