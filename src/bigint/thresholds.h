@@ -38,6 +38,7 @@ struct Thresholds {
     // to 20000 limbs on the products of that day: off until tuned again.
     std::size_t lehmerGcd = 4;        // shorter operand's limbs below this: Stein
     std::size_t halfGcd = 1000000;    // shorter operand's limbs below this: Lehmer
+    std::size_t halfGcdBasecase = 100;  // half-gcd levels below this: Lehmer's runs
     std::size_t lehmerTerms = 3;      // continued fraction terms by single divisions below this
 
     // Radix conversion.
