@@ -298,20 +298,25 @@ std::size_t scratchForReduce(std::size_t room) {
 // (alpha; beta) = sub^-1 (first; second), written over the pair when both
 // come out with floorBits bits or more; m then becomes m * sub (when given).
 bool applyReduction(Pair& pair, std::size_t room, Matrix* m, const Matrix& sub,
-                    std::size_t floorBits, Arena& arena) {
+                    const Pair& top, std::size_t dropped, std::size_t floorBits, Arena& arena) {
     const std::size_t mark = arena.mark();
     std::size_t entryLength = 0;
     for (std::size_t length : sub.length) entryLength = std::max(entryLength, length);
+    // The leading part's reduced pair is known: only the dropped limbs are
+    // left to bring in, alpha = top alpha * B^dropped + det (m11 aLow -
+    // m01 bLow), beta = top beta * B^dropped + det (m00 bLow - m10 aLow).
+    const std::size_t firstLow = significantLength(pair.first, dropped);
+    const std::size_t secondLow = significantLength(pair.second, dropped);
     Limb* results[2];
     std::size_t resultLengths[2];
-    const std::size_t productRoom = room + entryLength;
+    const std::size_t productRoom = dropped + entryLength;
     Limb* p = arena.take(productRoom);
     Limb* q = arena.take(productRoom);
-    // alpha = det (m11 first - m01 second), beta = det (m00 second - m10 first).
     const std::size_t plus[2][2] = {{3, 1}, {0, 2}};
     const Limb* operands[2][2] = {{pair.first, pair.second}, {pair.second, pair.first}};
-    const std::size_t operandLengths[2][2] = {{pair.firstLength, pair.secondLength},
-                                              {pair.secondLength, pair.firstLength}};
+    const std::size_t operandLengths[2][2] = {{firstLow, secondLow}, {secondLow, firstLow}};
+    const Limb* leading[2] = {top.first, top.second};
+    const std::size_t leadingLengths[2] = {top.firstLength, top.secondLength};
     bool valid = true;
     for (std::size_t i = 0; i < 2 && valid; ++i) {
         std::size_t np = product(p, sub.entry[plus[i][0]], sub.length[plus[i][0]], operands[i][0],
@@ -322,10 +327,33 @@ bool applyReduction(Pair& pair, std::size_t room, Matrix* m, const Matrix& sub,
             std::swap(p, q);
             std::swap(np, nq);
         }
-        valid = subtractInPlace(p, np, q, nq) && np + 2 <= room && bitLength(p, np) >= floorBits;
-        results[i] = arena.take(room);
-        setLimbs(results[i], room, p, np);
-        resultLengths[i] = np;
+        // The low part's sign: subtract the smaller product from the larger.
+        const bool negative = np < nq || (np == nq && compareLimbs(p, q, np) < 0);
+        if (negative) {
+            std::swap(p, q);
+            std::swap(np, nq);
+        }
+        subtractInPlace(p, np, q, nq);
+        Limb* result = arena.take(room);
+        results[i] = result;
+        std::size_t length = leadingLengths[i] == 0 ? 0 : dropped + leadingLengths[i];
+        valid = length + 2 <= room && np + 2 <= room;
+        if (!valid) break;
+        clearLimbs(result, dropped);
+        setLimbs(result + dropped, room - dropped, leading[i], leadingLengths[i]);
+        if (negative) {
+            valid = subtractInPlace(result, length, p, np);
+        } else if (np > length) {
+            const Limb carry = addUneven(result, p, np, result, length);
+            result[np] = carry;
+            length = np + (carry != 0 ? 1 : 0);
+        } else {
+            const Limb carry = addUneven(result, result, length, p, np);
+            result[length] = carry;
+            length += carry != 0 ? 1 : 0;
+        }
+        valid = valid && length + 2 <= room && bitLength(result, length) >= floorBits;
+        resultLengths[i] = length;
     }
     if (!valid) {
         arena.release(mark);
@@ -386,7 +414,7 @@ bool reduceByLeadingPart(Pair& pair, std::size_t room, Matrix* m, std::size_t dr
     top.secondLength = significantLength(top.second, top.secondLength);
     Matrix sub = takeIdentity(arena, topRoom + 4);
     const bool reduced = reduce(top, topRoom, sub, arena) &&
-                         applyReduction(pair, room, m, sub, floorBits, arena);
+                         applyReduction(pair, room, m, sub, top, dropped, floorBits, arena);
     arena.release(mark);
     return reduced;
 }
