@@ -16,6 +16,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "base/checks.h"
 #include "bigint/divide.h"
@@ -67,6 +68,56 @@ struct Matrix {
     std::size_t length[4];
     bool odd;  // determinant -1
 };
+
+// Euclid's quotients of the steps a reduction took, in order, when the
+// caller wants them: a reduction whose pair stays in decreasing order is
+// a run of true Euclid steps, x/y = [q1; ..., qk, alpha/beta] with
+// alpha/beta > 1 pinning every qi.
+class Terms {
+public:
+    std::size_t mark() const noexcept { return words_.size(); }
+    // Forgets the quotients from `mark` on, those of a reduction given up.
+    void truncate(std::size_t mark) {
+        words_.resize(mark);
+        while (!large_.empty() && large_.back().first >= mark) large_.pop_back();
+    }
+    void add(std::uint64_t q) { words_.push_back(q); }
+    void add(const Limb* q, std::size_t n) {
+        if (n <= 2) {
+            add(n == 0 ? 0 : n == 1 ? q[0] : (std::uint64_t{q[1]} << 32) | q[0]);
+            return;
+        }
+        // Quotients are never 0: a 0 word stands for one of the large ones.
+        large_.emplace_back(words_.size(), Int::fromMagnitude(q, n));
+        words_.push_back(0);
+    }
+    void forEach(const std::function<void(const Int&)>& term) const {
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < words_.size(); ++i) {
+            if (words_[i] == 0) {
+                term(large_[next++].second);
+                continue;
+            }
+            const Limb limbs[2] = {static_cast<Limb>(words_[i]),
+                                   static_cast<Limb>(words_[i] >> 32)};
+            term(Int::fromMagnitude(limbs, 2));
+        }
+    }
+    void clear() {
+        words_.clear();
+        large_.clear();
+    }
+
+private:
+    std::vector<std::uint64_t> words_;
+    std::vector<std::pair<std::size_t, Int>> large_;
+};
+
+bool decreasing(const Pair& pair) {
+    return pair.firstLength > pair.secondLength ||
+           (pair.firstLength == pair.secondLength &&
+            compareLimbs(pair.first, pair.second, pair.firstLength) > 0);
+}
 
 Matrix takeIdentity(Arena& arena, std::size_t room) {
     Matrix m;
@@ -158,7 +209,8 @@ std::size_t combine(Limb* dest, const Limb* x, std::size_t nx, std::uint64_t p, 
 // One exact division, first = q * second + r, taken when r keeps floorBits
 // bits: the pair becomes (second, r) and m becomes m [[q, 1], [1, 0]]. Entry
 // rooms hold at least the pair's room plus 4.
-bool divisionStep(Pair& pair, std::size_t room, Matrix* m, std::size_t floorBits, Arena& arena) {
+bool divisionStep(Pair& pair, std::size_t room, Matrix* m, std::size_t floorBits, Arena& arena,
+                  Terms* terms) {
     if (pair.secondLength == 0) return false;
     const std::size_t mark = arena.mark();
     const std::size_t quotientLength = pair.firstLength - pair.secondLength + 1;
@@ -170,6 +222,7 @@ bool divisionStep(Pair& pair, std::size_t room, Matrix* m, std::size_t floorBits
         arena.release(mark);
         return false;
     }
+    if (terms != nullptr) terms->add(quotient, significantLength(quotient, quotientLength));
     // Above the first's old length the block is zero already.
     setLimbs(pair.first, pair.firstLength, remainder, remainderLength);
     std::swap(pair.first, pair.second);
@@ -212,7 +265,9 @@ void applyCofactors(Limb* x, Limb* y, std::size_t n, const Cofactors& c) {
 // Lehmer's runs on the leading 128 bits, applied to the whole pair in place,
 // and single divisions where no run qualifies, while the smaller number
 // keeps floorBits bits.
-bool reduceByRuns(Pair& pair, std::size_t room, Matrix& m, std::size_t floorBits, Arena& arena) {
+bool reduceByRuns(Pair& pair, std::size_t room, Matrix& m, std::size_t floorBits, Arena& arena,
+                  Terms* terms) {
+    std::uint64_t quotients[kMaxCofactorSteps];
     const std::size_t mark = arena.mark();
     // The entries are rebuilt into spare blocks and the blocks swapped; the
     // ones the matrix came with get its entries back at the end.
@@ -233,19 +288,26 @@ bool reduceByRuns(Pair& pair, std::size_t room, Matrix& m, std::size_t floorBits
             const std::size_t floorAtShift = floorBits > shift ? floorBits - shift : 0;
             const GcdWide runFloor = GcdWide{1} << std::min<std::size_t>(floorAtShift, 127);
             Cofactors c;
-            if (lehmerCofactors(bitsAt(pair.first, pair.firstLength, shift),
-                                bitsAt(pair.second, pair.secondLength, shift), c, nullptr,
-                                runFloor) != 0) {
+            const std::size_t steps =
+                lehmerCofactors(bitsAt(pair.first, pair.firstLength, shift),
+                                bitsAt(pair.second, pair.secondLength, shift), c, quotients,
+                                runFloor);
+            if (steps != 0) {
                 // Limbs above the first's length are zero up to the room.
                 const std::size_t n = pair.firstLength + pair.firstLength % 2;
                 KESTO_ASSERT(n <= room);
                 applyCofactorsInverse(pair.first, pair.second, pair.first, pair.second, n, c);
                 const std::size_t firstLength = significantLength(pair.first, n);
                 const std::size_t secondLength = significantLength(pair.second, n);
+                const Pair reduced{pair.first, pair.second, firstLength, secondLength};
                 if (bitLength(pair.first, firstLength) >= floorBits &&
-                    bitLength(pair.second, secondLength) >= floorBits) {
+                    bitLength(pair.second, secondLength) >= floorBits &&
+                    (terms == nullptr || decreasing(reduced))) {
                     pair.firstLength = firstLength;
                     pair.secondLength = secondLength;
+                    if (terms != nullptr) {
+                        for (std::size_t i = 0; i < steps; ++i) terms->add(quotients[i]);
+                    }
                     for (std::size_t row = 0; row < 4; row += 2) {
                         const std::size_t nx = m.length[row];
                         const std::size_t ny = m.length[row + 1];
@@ -265,7 +327,7 @@ bool reduceByRuns(Pair& pair, std::size_t room, Matrix& m, std::size_t floorBits
                 }
             }
         }
-        if (!stepped && !divisionStep(pair, room, &m, floorBits, arena)) break;
+        if (!stepped && !divisionStep(pair, room, &m, floorBits, arena, terms)) break;
         progress = true;
     }
     for (Limb*& entry : m.entry) {
@@ -298,7 +360,8 @@ std::size_t scratchForReduce(std::size_t room) {
 // (alpha; beta) = sub^-1 (first; second), written over the pair when both
 // come out with floorBits bits or more; m then becomes m * sub (when given).
 bool applyReduction(Pair& pair, std::size_t room, Matrix* m, const Matrix& sub,
-                    const Pair& top, std::size_t dropped, std::size_t floorBits, Arena& arena) {
+                    const Pair& top, std::size_t dropped, std::size_t floorBits, Arena& arena,
+                    bool keepOrder) {
     const std::size_t mark = arena.mark();
     std::size_t entryLength = 0;
     for (std::size_t length : sub.length) entryLength = std::max(entryLength, length);
@@ -355,6 +418,9 @@ bool applyReduction(Pair& pair, std::size_t room, Matrix* m, const Matrix& sub,
         valid = valid && length + 2 <= room && bitLength(result, length) >= floorBits;
         resultLengths[i] = length;
     }
+    if (valid && keepOrder) {
+        valid = decreasing(Pair{results[0], results[1], resultLengths[0], resultLengths[1]});
+    }
     if (!valid) {
         arena.release(mark);
         return false;
@@ -399,11 +465,11 @@ bool applyReduction(Pair& pair, std::size_t room, Matrix* m, const Matrix& sub,
     return true;
 }
 
-bool reduce(Pair& pair, std::size_t room, Matrix& m, Arena& arena);
+bool reduce(Pair& pair, std::size_t room, Matrix& m, Arena& arena, Terms* terms);
 
 // Reduces the pair by a reduction of its limbs from `dropped` up.
 bool reduceByLeadingPart(Pair& pair, std::size_t room, Matrix* m, std::size_t dropped,
-                         std::size_t floorBits, Arena& arena) {
+                         std::size_t floorBits, Arena& arena, Terms* terms) {
     if (pair.secondLength <= dropped) return false;
     const std::size_t mark = arena.mark();
     const std::size_t length = pair.firstLength - dropped;
@@ -413,8 +479,11 @@ bool reduceByLeadingPart(Pair& pair, std::size_t room, Matrix* m, std::size_t dr
     setLimbs(top.second, topRoom, pair.second + dropped, top.secondLength);
     top.secondLength = significantLength(top.second, top.secondLength);
     Matrix sub = takeIdentity(arena, topRoom + 4);
-    const bool reduced = reduce(top, topRoom, sub, arena) &&
-                         applyReduction(pair, room, m, sub, top, dropped, floorBits, arena);
+    const std::size_t termsMark = terms != nullptr ? terms->mark() : 0;
+    const bool reduced = reduce(top, topRoom, sub, arena, terms) &&
+                         applyReduction(pair, room, m, sub, top, dropped, floorBits, arena,
+                                        terms != nullptr);
+    if (!reduced && terms != nullptr) terms->truncate(termsMark);
     arena.release(mark);
     return reduced;
 }
@@ -422,18 +491,18 @@ bool reduceByLeadingPart(Pair& pair, std::size_t room, Matrix* m, std::size_t dr
 // For the pair of the level (first >= second, room at least the first's
 // length plus 2): a reduction that holds for any longer pair beginning with
 // these bits, both numbers kept at half the first's bits plus 2.
-bool reduce(Pair& pair, std::size_t room, Matrix& m, Arena& arena) {
+bool reduce(Pair& pair, std::size_t room, Matrix& m, Arena& arena, Terms* terms) {
     order(pair, &m);
     if (pair.secondLength == 0) return false;
     const std::size_t n = pair.firstLength;
     const std::size_t floorBits = bitLength(pair.first, n) / 2 + 2;
     if (n < std::max<std::size_t>(thresholds.halfGcdBasecase, 2))
-        return reduceByRuns(pair, room, m, floorBits, arena);
+        return reduceByRuns(pair, room, m, floorBits, arena, terms);
     // The leading half reduces to a quarter, and so the whole to three
     // quarters of the bits.
-    bool progress = reduceByLeadingPart(pair, room, &m, n / 2, floorBits, arena);
+    bool progress = reduceByLeadingPart(pair, room, &m, n / 2, floorBits, arena, terms);
     order(pair, &m);
-    progress = divisionStep(pair, room, &m, floorBits, arena) || progress;
+    progress = divisionStep(pair, room, &m, floorBits, arena, terms) || progress;
     order(pair, &m);
     // The second half may take off only what lies above the floor plus the
     // margin, from the leading bits of twice that.
@@ -442,15 +511,16 @@ bool reduce(Pair& pair, std::size_t room, Matrix& m, Arena& arena) {
         const std::size_t keep = 2 * (floorBits + kMarginBits);
         std::size_t dropped = keep < firstBits ? 0 : (keep - firstBits + 31) / 32;
         dropped = std::max(dropped, pair.firstLength - (n + 1) / 2);
-        progress = reduceByLeadingPart(pair, room, &m, dropped, floorBits, arena) || progress;
+        progress = reduceByLeadingPart(pair, room, &m, dropped, floorBits, arena, terms) || progress;
     }
     return progress;
 }
 
-}  // namespace
-
-void reduceByHalfGcd(Int& a, Int& b) {
-    KESTO_ASSERT(a.compare(b) >= 0 && b.isPositive());
+// The outer loop: reductions of the leading two thirds, and single
+// divisions while the numbers are far apart, applied to the whole numbers
+// without keeping their matrices. With terms, every step keeps the pair in
+// decreasing order and its quotients go to `term` once it is taken.
+void reduceWhileLong(Int& a, Int& b, const std::function<void(const Int&)>* term) {
     const std::size_t room = a.limbCount() + 2;
     const std::size_t topRoom = room;  // the leading two thirds, rounded up generously
     Arena arena(2 * room + 2 * topRoom + 4 * (topRoom + 4) +
@@ -458,28 +528,46 @@ void reduceByHalfGcd(Int& a, Int& b) {
     Pair pair{arena.take(room), arena.take(room), a.limbCount(), b.limbCount()};
     setLimbs(pair.first, room, a.limbData(), pair.firstLength);
     setLimbs(pair.second, room, b.limbData(), pair.secondLength);
+    Terms terms;
+    Terms* const kept = term != nullptr ? &terms : nullptr;
     while (pair.secondLength >= thresholds.halfGcd) {
-        order(pair, nullptr);
+        if (kept == nullptr) order(pair, nullptr);
         const std::size_t firstBits = bitLength(pair.first, pair.firstLength);
         const std::size_t secondBits = bitLength(pair.second, pair.secondLength);
         // A reduction of the leading two thirds takes off a third; the
         // numbers need to be of about the same size for it, otherwise one
         // division brings them there.
-        if (firstBits - secondBits < firstBits / 4 &&
-            reduceByLeadingPart(pair, room, nullptr, pair.firstLength / 3, 1, arena)) {
-            continue;
+        const bool reduced =
+            firstBits - secondBits < firstBits / 4 &&
+            reduceByLeadingPart(pair, room, nullptr, pair.firstLength / 3, 1, arena, kept);
+        if (!reduced) divisionStep(pair, room, nullptr, 0, arena, kept);
+        if (kept != nullptr) {
+            terms.forEach(*term);
+            terms.clear();
         }
-        divisionStep(pair, room, nullptr, 0, arena);
         if (pair.secondLength == 0) break;
     }
-    order(pair, nullptr);
+    if (kept == nullptr) order(pair, nullptr);
     a = Int::fromMagnitude(pair.first, pair.firstLength);
     b = Int::fromMagnitude(pair.second, pair.secondLength);
+}
+
+}  // namespace
+
+void reduceByHalfGcd(Int& a, Int& b) {
+    KESTO_ASSERT(a.compare(b) >= 0 && b.isPositive());
+    reduceWhileLong(a, b, nullptr);
+}
+
+void continuedFractionByHalfGcd(Int& x, Int& y, const std::function<void(const Int&)>& term) {
+    KESTO_ASSERT(x.compare(y) > 0 && y.isPositive());
+    reduceWhileLong(x, y, &term);
 }
 
 #else
 
 void reduceByHalfGcd(Int&, Int&) {}
+void continuedFractionByHalfGcd(Int&, Int&, const std::function<void(const Int&)>&) {}
 
 #endif
 
