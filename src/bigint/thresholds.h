@@ -34,9 +34,8 @@ struct Thresholds {
     std::size_t newtonDivide = 1u << 30;  // both at least this: one Newton reciprocal
 
     // Greatest common divisor. 2026-12-14, the shared 2-core build machine,
-    // "kesto_tune gcd" for lehmerGcd and lehmerTerms; the half-gcd's two from
-    // interleaved runs against Lehmer's method at 2000 to 12000 limbs (wall
-    // time and callgrind counts; they cross between 4000 and 8000).
+    // "kesto_tune gcd" (halfGcd 8000 there too; it chose leaves of 200 on one
+    // noisy run, callgrind counts at 3000 to 8000 limbs favour 400 narrowly).
     std::size_t lehmerGcd = 4;          // shorter operand's limbs below this: Stein
     std::size_t halfGcd = 8000;         // shorter operand's limbs below this: Lehmer
     std::size_t halfGcdBasecase = 400;  // half-gcd levels below this: Lehmer's runs
