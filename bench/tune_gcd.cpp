@@ -70,6 +70,23 @@ void tuneGcd() {
     kesto::tune::report("lehmerGcd", lehmer);
     base.lehmerGcd = lehmer;
 
+    // The half-gcd's leaves: the size below which its levels run Lehmer's
+    // steps instead of recursing, the fastest of a few on long operands.
+    std::size_t basecase = base.halfGcdBasecase;
+    double best = 0;
+    for (std::size_t candidate : {100, 200, 400, 800, 1600}) {
+        Thresholds setting = base;
+        setting.halfGcd = 100;
+        setting.halfGcdBasecase = candidate;
+        const double seconds = timeGcd(16000, setting);
+        if (best == 0 || seconds < best) {
+            best = seconds;
+            basecase = candidate;
+        }
+    }
+    kesto::tune::report("halfGcdBasecase", basecase);
+    base.halfGcdBasecase = basecase;
+
     // The half-gcd at the top only, Lehmer's method below it.
     const std::size_t half = kesto::tune::crossover(
         "halfGcd", {200, 300, 500, 800, 1200, 2000, 3000, 5000, 8000, 12000, 20000},

@@ -10,6 +10,7 @@
 #include "base/checks.h"
 #include "bigint/divide.h"
 #include "bigint/gcd_steps.h"
+#include "bigint/hgcd.h"
 #include "bigint/thresholds.h"
 
 namespace kesto::bigint {
@@ -33,12 +34,10 @@ int compareValues(const Limb* a, std::size_t na, const Limb* b, std::size_t nb) 
     return compareLimbs(a, b, na);
 }
 
-}  // namespace
-
-void forEachContinuedFractionTerm(const Int& x, const Int& y,
-                                  const std::function<void(const Int&)>& term) {
-    KESTO_ASSERT(x.compare(y) > 0 && y.isPositive());
 #if KESTO_GCD_STEPS
+// Lehmer's runs on the leading 128 bits, each kept when the pair it leads to
+// is still in decreasing order, and single divisions otherwise.
+void termsByRuns(const Int& x, const Int& y, const std::function<void(const Int&)>& term) {
     if (y.limbCount() < thresholds.lehmerTerms) return termsByDivision(x, y, term);
     const std::size_t longLength = x.limbCount();
     const std::size_t room = longLength + 2 - longLength % 2;
@@ -96,6 +95,24 @@ void forEachContinuedFractionTerm(const Int& x, const Int& y,
         nv = significantLength(v, nv);
     }
     termsByDivision(Int::fromMagnitude(u, nu), Int::fromMagnitude(v, nv), term);
+}
+#endif
+
+}  // namespace
+
+void forEachContinuedFractionTerm(const Int& x, const Int& y,
+                                  const std::function<void(const Int&)>& term) {
+    KESTO_ASSERT(x.compare(y) > 0 && y.isPositive());
+#if KESTO_GCD_STEPS
+    if (y.limbCount() < thresholds.lehmerTerms) return termsByDivision(x, y, term);
+    if (y.limbCount() >= thresholds.halfGcd) {
+        // Long numbers: the half-gcd's reductions down to Lehmer's sizes.
+        Int first = x;
+        Int second = y;
+        continuedFractionByHalfGcd(first, second, term);
+        return termsByRuns(first, second, term);
+    }
+    termsByRuns(x, y, term);
 #else
     termsByDivision(x, y, term);
 #endif

@@ -52,7 +52,8 @@ struct Difference {
 
 }  // namespace
 
-std::size_t lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c, std::uint64_t* quotients) noexcept {
+std::size_t lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c, std::uint64_t* quotients,
+                            GcdWide floor) noexcept {
     KESTO_ASSERT(a >= b && b > 0);
     c = Cofactors{};
     std::size_t steps = 0;
@@ -75,7 +76,7 @@ std::size_t lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c, std::uint64_t* q
         // b's error column: the new remainder must outweigh both entries.
         // They then fit a word, since a >= next00 * b > next00^2; the
         // products with the whole numbers want them below 2^63.
-        if (r < next00 || r < next10) break;
+        if (r < next00 || r < next10 || r < floor) break;
         if (((next00 | next10) >> 63) != 0) break;
         c.m01 = c.m00;
         c.m00 = static_cast<Word>(next00);

@@ -3,6 +3,8 @@
 // logarithmic number of rounds of fast products.
 #pragma once
 
+#include <functional>
+
 #include "bigint/bigint_int.h"
 
 namespace kesto::bigint {
@@ -11,5 +13,10 @@ namespace kesto::bigint {
 // divisor, a >= b >= 0, in which b has fewer than thresholds.halfGcd limbs.
 // Without a 128-bit product it leaves them as they are.
 void reduceByHalfGcd(Int& a, Int& b);
+
+// For x > y > 0: passes Euclid's quotients on x and y to `term` in order,
+// and replaces (x, y) by the pair they lead to (x > y), while y has at least
+// thresholds.halfGcd limbs. An exception from `term` ends the run.
+void continuedFractionByHalfGcd(Int& x, Int& y, const std::function<void(const Int&)>& term);
 
 }  // namespace kesto::bigint

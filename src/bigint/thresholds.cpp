@@ -22,6 +22,7 @@ Thresholds lowestThresholds() {
     // Greatest common divisor.
     low.lehmerGcd = 1;
     low.halfGcd = 5;
+    low.halfGcdBasecase = 2;
     low.lehmerTerms = 3;
 
     // Radix conversion.

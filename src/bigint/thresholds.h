@@ -37,11 +37,12 @@ struct Thresholds {
     std::size_t newtonDivide = 1u << 30;  // both at least this: one Newton reciprocal
 
     // Greatest common divisor. 2026-12-14, the shared 2-core build machine,
-    // "kesto_tune gcd". The half-gcd lost to Lehmer's method at every size up
-    // to 20000 limbs on the products of that day: off until tuned again.
-    std::size_t lehmerGcd = 4;        // shorter operand's limbs below this: Stein
-    std::size_t halfGcd = 1000000;    // shorter operand's limbs below this: Lehmer
-    std::size_t lehmerTerms = 3;      // continued fraction terms by single divisions below this
+    // "kesto_tune gcd" (halfGcd 8000 there too; it chose leaves of 200 on one
+    // noisy run, callgrind counts at 3000 to 8000 limbs favour 400 narrowly).
+    std::size_t lehmerGcd = 4;          // shorter operand's limbs below this: Stein
+    std::size_t halfGcd = 8000;         // shorter operand's limbs below this: Lehmer
+    std::size_t halfGcdBasecase = 400;  // half-gcd levels below this: Lehmer's runs
+    std::size_t lehmerTerms = 3;        // continued fraction terms by single divisions below this
 
     // Radix conversion.
     // 2026-12-13, 2 shared busy cores, kesto_tune radix and whole conversions of 10^3 to 10^5

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/checks.h"
 #include "bigint/bigint_int.h"
 #include "bigint/continued_fraction.h"
 #include "bigint/gcd.h"
@@ -124,6 +125,42 @@ TEST(ContinuedFractionTerms, ManyRandomPairs) {
         ASSERT_EQ(actual.size(), expected.size()) << "pair " << i;
         for (std::size_t k = 0; k < expected.size(); ++k) {
             ASSERT_TRUE(actual[k].equals(expected[k])) << "pair " << i << ", term " << k;
+        }
+    }
+}
+
+// The half-gcd's reductions on pairs long enough for several levels above
+// their Lehmer leaves, at the leaves' lowest size and at a real one.
+TEST(ContinuedFractionTerms, HalfGcdLevels) {
+    std::mt19937_64 rng(13);
+#if KESTO_CHECKS_ENABLED
+    const std::size_t limbs = 300;
+#else
+    const std::size_t limbs = 1500;
+#endif
+    const Int a = randomNumber(rng, limbs);
+    const Int g = kesto::bigint::gcd(a, randomNumber(rng, limbs));
+    const std::pair<Int, Int> pairs[] = {
+        {fibonacci(static_cast<unsigned>(limbs * 46) + 1), fibonacci(static_cast<unsigned>(limbs * 46))},
+        {a.divide(g).add(1u), randomNumber(rng, limbs - 1)},
+    };
+    for (std::size_t basecase : {2u, 40u}) {
+        kesto::bigint::Thresholds setting = lowestThresholds();
+        setting.halfGcd = 20;
+        setting.halfGcdBasecase = basecase;
+        ScopedThresholds scope(setting);
+        for (const auto& [first, second] : pairs) {
+            const Int common = kesto::bigint::gcd(first, second);
+            const Int x = first.divide(common);
+            const Int y = second.divide(common);
+            SCOPED_TRACE(std::to_string(x.limbCount()) + " limbs, leaves below " +
+                         std::to_string(basecase));
+            const std::vector<Int> expected = termsOneAtATime(x, y);
+            const std::vector<Int> actual = termsOf(x, y);
+            ASSERT_EQ(actual.size(), expected.size());
+            for (std::size_t k = 0; k < expected.size(); ++k) {
+                ASSERT_TRUE(actual[k].equals(expected[k])) << "term " << k;
+            }
         }
     }
 }

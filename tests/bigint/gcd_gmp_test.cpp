@@ -10,6 +10,7 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include "base/checks.h"
 #include "bigint/bigint_int.h"
 #include "bigint/gcd.h"
 #include "bigint/thresholds.h"
@@ -196,6 +197,61 @@ TEST(GcdAgainstGmp, HalfGcdOnLargeOperands) {
             {a * common, b * common},
             {fibonacci(static_cast<unsigned>(limbs * 46) + 1), fibonacci(static_cast<unsigned>(limbs * 46))},
             {a, numbers.random(limbs / 2)},
+        };
+        for (const auto& [x, y] : pairs) {
+            SCOPED_TRACE(describe(x) + ", " + describe(y));
+            mpz_class expected;
+            mpz_gcd(expected.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+            ASSERT_EQ(toMpz(gcd(fromMpz(x), fromMpz(y))), expected);
+        }
+    }
+}
+
+// The half-gcd's recursion bottoming out at every size from 2 limbs up, so
+// that pairs of a few dozen limbs run through many levels, each level's
+// leading-part reductions, division steps and runs.
+TEST(GcdAgainstGmp, HalfGcdLevels) {
+    Numbers numbers;
+    for (std::size_t basecase : {2u, 3u, 5u, 9u}) {
+        kesto::bigint::Thresholds setting = lowestThresholds();
+        setting.halfGcdBasecase = basecase;
+        ScopedThresholds scope(setting);
+        for (std::size_t limbs : {6u, 13u, 31u, 64u, 97u}) {
+            SCOPED_TRACE(std::to_string(limbs) + " limbs, levels from " + std::to_string(basecase));
+            for (const auto& [a, b] : pairsAround(numbers, limbs)) {
+                SCOPED_TRACE(describe(a) + ", " + describe(b));
+                mpz_class expected;
+                mpz_gcd(expected.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+                ASSERT_EQ(toMpz(gcd(fromMpz(a), fromMpz(b))), expected);
+            }
+        }
+    }
+}
+
+// Real sizes at the default thresholds: the half-gcd on top, Lehmer's
+// method below. The checked build compares each result with the quadratic
+// extended algorithm, so it takes smaller numbers.
+TEST(GcdAgainstGmp, RealSizes) {
+    Numbers numbers;
+#if KESTO_CHECKS_ENABLED
+    kesto::bigint::Thresholds setting = kesto::bigint::thresholds;
+    setting.halfGcd = 60;
+    setting.halfGcdBasecase = 20;
+    ScopedThresholds scope(setting);
+    const std::size_t sizes[] = {300};
+#else
+    const std::size_t sizes[] = {20000, 60000};
+#endif
+    for (std::size_t limbs : sizes) {
+        const mpz_class a = numbers.random(limbs);
+        const mpz_class b = numbers.random(limbs);
+        const mpz_class common = numbers.random(limbs / 3);
+        const unsigned index = static_cast<unsigned>(limbs * 46);
+        const std::pair<mpz_class, mpz_class> pairs[] = {
+            {a, b},
+            {a * common, b * common},
+            {fibonacci(index + 1), fibonacci(index)},
+            {a << 1000, b << 77},
         };
         for (const auto& [x, y] : pairs) {
             SCOPED_TRACE(describe(x) + ", " + describe(y));
