@@ -1,9 +1,5 @@
 #include "interp/interpreter.h"
 
-#include <new>
-#include <stdexcept>
-
-#include "interp/parser.h"
 
 namespace kesto::interp {
 
@@ -16,18 +12,6 @@ namespace kesto::interp {
 #endif
 
 namespace {
-
-const char* const kUsage =
-    "kesto: Brannock\n"
-    "DROSK 0.1 interpreter\n"
-    "Exact rational arithmetic on two stacks; the program is read from standard input.\n"
-    "Usage: kesto [-esv]\n"
-    "Use '$' to end program code\n"
-    "\n"
-    "Debugging options:\n"
-    "  -s  trace stack state\n"
-    "  -e  trace next element\n"
-    "  -v  verbose\n";
 
 int instructionIndex(char op) {
     switch (op) {
@@ -201,90 +185,6 @@ bool Interpreter::run(const Options& options, std::uint64_t stepLimit) {
     return true;
 }
 
-namespace {
-
-bool scanOptions(const std::vector<std::string>& args, Options& options) {
-    for (const std::string& arg : args) {
-        for (char c : arg) {
-            switch (c) {
-                case '-': break;
-                case 'e': options.traceElements = true; break;
-                case 's': options.traceStacks = true; break;
-                case 'v': options.verboseTraces = true; break;
-                default: return false;
-            }
-        }
-    }
-    return true;
-}
-
-void reportError(ByteSink& errors, const std::string& message) {
-    std::string line = "Error: " + message + "\n";
-    try {
-        errors.write(line.data(), line.size());
-    } catch (const Exception&) {
-        // Nowhere left to report to; the status still tells.
-    }
-}
-
-}  // namespace
-
 std::atomic<Interpreter*> runningInterpreter{nullptr};
-
-namespace {
-
-// Publishes the interpreter for signal handlers while it lives.
-class RunningInterpreter {
-public:
-    explicit RunningInterpreter(Interpreter& interpreter) noexcept {
-        runningInterpreter.store(&interpreter);
-    }
-    ~RunningInterpreter() { runningInterpreter.store(nullptr); }
-    RunningInterpreter(const RunningInterpreter&) = delete;
-    RunningInterpreter& operator=(const RunningInterpreter&) = delete;
-};
-
-}  // namespace
-
-int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& sink, ByteSink& errors,
-             std::uint64_t stepLimit) {
-    std::string failure;
-    try {
-        Interpreter interpreter(input, sink);
-        RunningInterpreter running(interpreter);
-        Options options;
-        if (!scanOptions(args, options)) {
-            interpreter.output.append(kUsage);
-            interpreter.output.flush();
-            return 113;
-        }
-        try {
-            std::vector<Ref<Object>> program = parseProgram(interpreter.readProgramText(), interpreter);
-            interpreter.setProgram(std::move(program));
-            interpreter.run(options, stepLimit);
-            interpreter.output.flush();
-            interpreter.reader.giveBackUnread();
-            return 0;
-        } catch (const Exception& error) {
-            failure = error.message();
-        } catch (const std::bad_alloc&) {
-            failure = "Out of memory";
-        } catch (const std::length_error&) {
-            failure = "Out of memory";
-        }
-        // What the program wrote before the error stays, ahead of the error.
-        try {
-            interpreter.output.flush();
-        } catch (const Exception&) {
-        }
-        interpreter.reader.giveBackUnread();
-    } catch (const Exception& error) {
-        failure = error.message();
-    } catch (const std::bad_alloc&) {
-        failure = "Out of memory";
-    }
-    reportError(errors, failure);
-    return 1;
-}
 
 }  // namespace kesto::interp

@@ -1,8 +1,6 @@
-// One run of a program: the state the language calls its globals (the
-// program queue, the main and aux stacks, the console input reader, the
-// shared instructions and constants), the run loop with its traces, and the
-// driver that turns command-line letters and standard input into an exit
-// status.
+// The machine: the state the language calls its globals (the program
+// queue, the main and aux stacks, the console input reader, the shared
+// instructions and constants) and the run loop with its traces.
 #pragma once
 
 #include <array>
@@ -76,17 +74,8 @@ private:
     std::array<Ref<Instruction>, 7> instructions_;
 };
 
-// The interpreter inside runKesto while it runs, else null: a signal handler
+// The interpreter inside runKesto (driver.h) while it runs, else null: a signal handler
 // uses it to write the pending output and give back unread input.
 extern std::atomic<Interpreter*> runningInterpreter;
-
-// The whole command-line program: option letters in args (the program's own
-// name excluded), then reading, parsing and running. Returns the exit
-// status: 0, 1 after an error (reported on err as "Error: message"), or 113
-// after the usage banner. Input read ahead but not consumed is given back to
-// the source at the end. A non-zero stepLimit ends a run that has not
-// finished after that many steps, as if its queue had run empty.
-int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& output,
-             ByteSink& errors, std::uint64_t stepLimit = 0);
 
 }  // namespace kesto::interp
