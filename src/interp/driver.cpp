@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "interp/library.h"
 #include "interp/parser.h"
 
 namespace kesto::interp {
@@ -94,6 +95,7 @@ int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& 
     int status = 0;
     bool ended = runReportingErrors(failure, [&] {
         interpreter = std::make_unique<Interpreter>(input, sink);
+        startLibrary(*interpreter);
         running.publish(*interpreter);
         Options options;
         if (!scanOptions(args, options)) {

@@ -1,5 +1,6 @@
 #include "interp/interpreter.h"
 
+#include "interp/program.h"
 
 namespace kesto::interp {
 
@@ -13,32 +14,40 @@ namespace kesto::interp {
 
 namespace {
 
-int instructionIndex(char op) {
-    switch (op) {
-        case '!': return 0;
-        case '<': return 1;
-        case '>': return 2;
-        case '*': return 3;
-        case '&': return 4;
-        case '@': return 5;
-        default: return 6;  // backslash
-    }
-}
+// The instruction set. The machine's state is its stacks and queue; an
+// instruction reaches them only through the public interface.
+constexpr InstructionSpec kInstructionSet[] = {
+    {'!', "invoke", [](Interpreter& m) { m.invoke(m.mainStack->pop()); }},
+    {'<', "from aux", [](Interpreter& m) { m.mainStack->push(m.auxStack->pop()); }},
+    {'>', "to aux", [](Interpreter& m) { m.auxStack->push(m.mainStack->pop()); }},
+    {'*', "duplicate", [](Interpreter& m) { m.mainStack->dup(); }},
+    {'&', "new aux", [](Interpreter& m) {
+         m.mainStack->push(m.auxStack);
+         m.auxStack = Ref<Stack>(new Stack);
+     }},
+    {'@', "drop", [](Interpreter& m) { m.mainStack->pop(); }},
+    {'\\', "swap", [](Interpreter& m) {
+         Ref<Object> a = m.auxStack->pop();
+         Ref<Object> b = m.mainStack->pop();
+         m.auxStack->push(std::move(b));
+         m.mainStack->push(std::move(a));
+     }},
+};
 
 }  // namespace
 
 Interpreter::Interpreter(ByteSource& input, ByteSink& sink)
     : mainStack(new Stack), auxStack(new Stack), output(sink), reader(input, output) {
-    for (std::size_t i = 0; i < instructions_.size(); ++i) {
-        instructions_[i] = Ref<Instruction>(new Instruction(kInstructionChars[i]));
-    }
-    startLibrary(*this);
+    for (const InstructionSpec& spec : kInstructionSet) instructions_.emplace_back(new Instruction(spec));
 }
 
 Interpreter::~Interpreter() = default;
 
-const Ref<Instruction>& Interpreter::instruction(char op) const noexcept {
-    return instructions_[instructionIndex(op)];
+const Ref<Instruction>* Interpreter::instruction(char op) const noexcept {
+    for (const Ref<Instruction>& instruction : instructions_) {
+        if (instruction->op() == op) return &instruction;
+    }
+    return nullptr;
 }
 
 std::string Interpreter::readProgramText() {
@@ -94,7 +103,7 @@ void Interpreter::printTraces(const Options& options, const Object& element) {
 KESTO_HOT_INLINE void Interpreter::execute(const Ref<Object>& element) {
     switch (element->kind()) {
         case Object::Kind::instruction:
-            executeInstruction(static_cast<const Instruction&>(*element).op());
+            static_cast<const Instruction&>(*element).spec().execute(*this);
             break;
         case Object::Kind::procedure:
         case Object::Kind::rational:
@@ -124,41 +133,10 @@ void Interpreter::invoke(Ref<Object> object) {
             break;
         }
         case Object::Kind::libraryProcedure:
-            static_cast<const LibraryProcedure&>(*object).invoke(*this);
+            static_cast<const LibraryProcedure&>(*object).spec().invoke(*this);
             break;
         case Object::Kind::instruction:
             break;  // instructions never stand on a stack
-    }
-}
-
-KESTO_HOT_INLINE void Interpreter::executeInstruction(char op) {
-    switch (op) {
-        case '!':
-            invoke(mainStack->pop());
-            break;
-        case '<':
-            mainStack->push(auxStack->pop());
-            break;
-        case '>':
-            auxStack->push(mainStack->pop());
-            break;
-        case '*':
-            mainStack->dup();
-            break;
-        case '&':
-            mainStack->push(auxStack);
-            auxStack = Ref<Stack>(new Stack);
-            break;
-        case '@':
-            mainStack->pop();
-            break;
-        case '\\': {
-            Ref<Object> a = auxStack->pop();
-            Ref<Object> b = mainStack->pop();
-            auxStack->push(std::move(b));
-            mainStack->push(std::move(a));
-            break;
-        }
     }
 }
 

@@ -3,14 +3,12 @@
 // instructions and constants) and the run loop with its traces.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "interp/console_reader.h"
-#include "interp/library.h"
 #include "interp/object.h"
 #include "interp/output.h"
 #include "interp/program.h"
@@ -47,7 +45,12 @@ public:
     // Puts a procedure's body at the front of the program queue.
     void invokeProcedure(const Procedure& procedure);
 
-    const Ref<Instruction>& instruction(char op) const noexcept;
+    // Invokes the object taken off the main stack by "!" (or by anyone).
+    void invoke(Ref<Object> object);
+
+    // The shared instruction object for this character, or null when the
+    // character is no instruction.
+    const Ref<Instruction>* instruction(char op) const noexcept;
 
     Ref<Stack> mainStack;
     Ref<Stack> auxStack;
@@ -66,12 +69,10 @@ private:
     };
 
     void execute(const Ref<Object>& element);
-    void invoke(Ref<Object> object);
-    void executeInstruction(char op);
     void printTraces(const Options& options, const Object& element);
 
     std::vector<Frame> queue_;
-    std::array<Ref<Instruction>, 7> instructions_;
+    std::vector<Ref<Instruction>> instructions_;
 };
 
 // The interpreter inside runKesto (driver.h) while it runs, else null: a signal handler

@@ -1,9 +1,9 @@
 #include "interp/library.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
-#include "interp/interpreter.h"
 #include "interp/line_number.h"
 #include "interp/utf8.h"
 
@@ -76,6 +76,33 @@ void readCharacter(Interpreter& interp) {
     interp.mainStack->push(integer(Int::create(code)));
 }
 
+// Lib2 and Lib3: arithmetic on x and y.
+void divide(Interpreter& interp) {
+    Operands operands = popOperands(interp);
+    interp.mainStack->push(operands.x->divide(*operands.y));
+}
+
+void subtract(Interpreter& interp) {
+    Operands operands = popOperands(interp);
+    interp.mainStack->push(operands.x->subtract(*operands.y));
+}
+
+// Lib6 and Lib7: the depths of the stacks.
+void auxDepth(Interpreter& interp) { interp.mainStack->push(count(interp.auxStack->size())); }
+void mainDepth(Interpreter& interp) { interp.mainStack->push(count(interp.mainStack->size())); }
+
+constexpr LibrarySpec kLibrary[] = {
+    {0, "Lib0", 0, conditionalDrop},
+    {1, "Lib1", 0, floorDivision},
+    {2, "Lib2", 0, divide},
+    {3, "Lib3", 0, subtract},
+    {4, "Lib4", 1, readLineAsNumber},
+    {5, "Lib5", 1, readCharacter},
+    {6, "Lib6", 2, auxDepth},
+    {7, "Lib7", 2, mainDepth},
+};
+constexpr int kLibraryStacks = 3;
+
 }  // namespace
 
 Operands popOperands(Interpreter& interp) {
@@ -88,50 +115,15 @@ Operands popOperands(Interpreter& interp) {
     return {Ref<Rational>(static_cast<Rational*>(x.get())), Ref<Rational>(static_cast<Rational*>(y.get()))};
 }
 
-void LibraryProcedure::invoke(Interpreter& interp) const {
-    switch (number_) {
-        case 0:
-            conditionalDrop(interp);
-            break;
-        case 1:
-            floorDivision(interp);
-            break;
-        case 2: {
-            Operands operands = popOperands(interp);
-            interp.mainStack->push(operands.x->divide(*operands.y));
-            break;
-        }
-        case 3: {
-            Operands operands = popOperands(interp);
-            interp.mainStack->push(operands.x->subtract(*operands.y));
-            break;
-        }
-        case 4:
-            readLineAsNumber(interp);
-            break;
-        case 5:
-            readCharacter(interp);
-            break;
-        case 6:
-            interp.mainStack->push(count(interp.auxStack->size()));
-            break;
-        case 7:
-            interp.mainStack->push(count(interp.mainStack->size()));
-            break;
-    }
-}
-
 void startLibrary(Interpreter& interp) {
     interp.newline = integer(Int::create(std::int32_t{10}));
-    Ref<Stack> first(new Stack);
-    Ref<Stack> second(new Stack);
-    Ref<Stack> third(new Stack);
-    for (int number : {3, 2, 1, 0}) first->push(Ref<Object>(new LibraryProcedure(number)));
-    for (int number : {5, 4}) second->push(Ref<Object>(new LibraryProcedure(number)));
-    for (int number : {7, 6}) third->push(Ref<Object>(new LibraryProcedure(number)));
-    interp.mainStack->push(third);
-    interp.mainStack->push(second);
-    interp.mainStack->push(first);
+    // Each stack gets its procedures from the highest number down, so the
+    // lowest ends on top; the stacks go onto the main stack the same way.
+    Ref<Stack> stacks[kLibraryStacks] = {Ref<Stack>(new Stack), Ref<Stack>(new Stack), Ref<Stack>(new Stack)};
+    for (auto spec = std::rbegin(kLibrary); spec != std::rend(kLibrary); ++spec) {
+        stacks[spec->startStack]->push(Ref<Object>(new LibraryProcedure(*spec)));
+    }
+    for (int i = kLibraryStacks; i-- > 0;) interp.mainStack->push(stacks[i]);
 }
 
 }  // namespace kesto::interp

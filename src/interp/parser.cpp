@@ -69,18 +69,11 @@ std::vector<Ref<Object>> parseProgram(std::string_view text, const Interpreter& 
                 open.pop_back();
                 break;
             }
-            case '!':
-            case '<':
-            case '>':
-            case '*':
-            case '&':
-            case '@':
-            case '\\':
-                current.push_back(interpreter.instruction(c));
-                positions.push_back(i);
-                break;
             default:
-                if (c == '-' || isDigit(c)) {
+                if (const Ref<Instruction>* instruction = interpreter.instruction(c)) {
+                    current.push_back(*instruction);
+                    positions.push_back(i);
+                } else if (c == '-' || isDigit(c)) {
                     positions.push_back(i);
                     current.push_back(parseNumber(text, i));
                 } else if (!isLetter(c) && !isWhiteSpace(c)) {

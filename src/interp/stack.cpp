@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "interp/library.h"
 #include "interp/output.h"
 #include "interp/program.h"
 #include "interp/rational.h"
@@ -92,8 +91,7 @@ bool openText(std::string& out, const Object& object) {
             static_cast<const Rational&>(object).appendText(out);
             return false;
         case Object::Kind::libraryProcedure:
-            out += "Lib";
-            out += std::to_string(static_cast<const LibraryProcedure&>(object).number());
+            out += static_cast<const LibraryProcedure&>(object).spec().name;
             return false;
         case Object::Kind::procedure:
             out += '[';
