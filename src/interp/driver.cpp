@@ -105,7 +105,7 @@ int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& 
             return;
         }
         std::vector<std::size_t> positions;
-        std::vector<Ref<Object>> program = parseProgram(interpreter->readProgramText(), *interpreter, &positions);
+        std::vector<Ref<Object>> program = parseProgram(interpreter->reader.readProgramText(), *interpreter, &positions);
         hooks.loaded(program);
         interpreter->setProgram(std::move(program), std::move(positions));
         status = hooks.run(*interpreter, options);

@@ -50,24 +50,6 @@ const Ref<Instruction>* Interpreter::instruction(char op) const noexcept {
     return nullptr;
 }
 
-std::string Interpreter::readProgramText() {
-    std::string text;
-    while (reader.inputAvailable()) {
-        std::size_t dollar = reader.inputLine.find('$');
-        if (dollar == std::string::npos) {
-            text += reader.inputLine;
-            text += ' ';
-            reader.discardLine();
-            continue;
-        }
-        text.append(reader.inputLine, 0, dollar);
-        reader.inputPos = dollar + 1;
-        if (reader.inputPos == reader.inputLine.size()) reader.discardLine();
-        break;
-    }
-    return text;
-}
-
 void Interpreter::setProgram(std::vector<Ref<Object>> elements, std::vector<std::size_t> positions) {
     queue_.clear();
     if (!elements.empty()) {

@@ -30,8 +30,6 @@ public:
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
 
-    // Reads standard input up to the first "$": the program text.
-    std::string readProgramText();
     // The program queue becomes these elements, starting in the program
     // text where positions says (if known).
     void setProgram(std::vector<Ref<Object>> elements, std::vector<std::size_t> positions = {});

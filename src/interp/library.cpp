@@ -1,11 +1,9 @@
 #include "interp/library.h"
 
-#include <algorithm>
 #include <iterator>
 #include <vector>
 
 #include "interp/line_number.h"
-#include "interp/utf8.h"
 
 namespace kesto::interp {
 
@@ -39,21 +37,8 @@ void floorDivision(Interpreter& interp) {
 
 // Lib4: the rest of the line as the continued fraction [c1; c2, ..., cn].
 void readLineAsNumber(Interpreter& interp) {
-    ConsoleReader& reader = interp.reader;
-    if (!reader.inputAvailable()) return;
-    std::string rest = reader.inputLine.substr(reader.inputPos);
-    reader.discardLine();
-    // The characters are decoded from the last back to the first, each from
-    // the byte that starts it, and the terms kept in text order.
     std::vector<std::uint32_t> terms;
-    for (std::size_t end = rest.size(); end > 0;) {
-        std::size_t start = end - 1;
-        while (start > 0 && (static_cast<unsigned char>(rest[start]) & 0xC0) == 0x80) --start;
-        std::size_t position = start;
-        terms.push_back(decodeUtf8(rest, position));
-        end = start;
-    }
-    std::reverse(terms.begin(), terms.end());
+    if (!interp.reader.readRestOfLine(terms)) return;
     // The convergents a/b of a continued fraction are coprime, so the result
     // is canonical as it stands.
     Int a;
@@ -65,15 +50,17 @@ void readLineAsNumber(Interpreter& interp) {
 
 // Lib5: one character, or the newline constant at the end of a line.
 void readCharacter(Interpreter& interp) {
-    ConsoleReader& reader = interp.reader;
-    if (!reader.inputAvailable()) return;
-    if (reader.inputPos == reader.inputLine.size()) {
-        reader.discardLine();
-        interp.mainStack->push(interp.newline);
-        return;
+    std::uint32_t code = 0;
+    switch (interp.reader.readCharacter(code)) {
+        case ConsoleReader::Next::character:
+            interp.mainStack->push(integer(Int::create(code)));
+            break;
+        case ConsoleReader::Next::lineEnd:
+            interp.mainStack->push(interp.newline);
+            break;
+        case ConsoleReader::Next::endOfInput:
+            break;
     }
-    std::uint32_t code = decodeUtf8(reader.inputLine, reader.inputPos);
-    interp.mainStack->push(integer(Int::create(code)));
 }
 
 // Lib2 and Lib3: arithmetic on x and y.

@@ -5,6 +5,7 @@
 #include "base/checks.h"
 #include "bigint/continued_fraction.h"
 #include "bigint/gcd.h"
+#include "interp/utf8.h"
 
 namespace kesto::interp {
 
@@ -20,24 +21,6 @@ bool isOne(const Int& value) { return value.equals(1u); }
 Int exactQuotient(const Int& a, const Int& b) { return isOne(b) ? a : a.divide(b); }
 
 Int gcdOf(const Int& a, const Int& b) { return bigint::gcd(a, b); }
-
-void appendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 bool isScalarValue(const Int& term) {
     if (term.isNegative() || !term.fitsUint()) return false;
