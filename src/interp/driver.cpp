@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "base/exception.h"
 #include "interp/library.h"
 #include "interp/parser.h"
 

@@ -1,6 +1,7 @@
 #include "interp/interpreter.h"
 
 #include "interp/program.h"
+#include "interp/text_form.h"
 
 namespace kesto::interp {
 
@@ -33,6 +34,35 @@ constexpr InstructionSpec kInstructionSet[] = {
          m.mainStack->push(std::move(a));
      }},
 };
+
+// The "s" trace of one stack: one line "label (count) Top: text", or with
+// verbose the label and then one line per object from the top down.
+void printStackTrace(Output& out, const char* label, const Stack& stack, bool verbose) {
+    const std::vector<Ref<Object>>& items = stack.items();
+    std::string line = label;
+    if (verbose) {
+        line += '\n';
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            line += "   ";
+            appendText(line, **it);
+            line += '\n';
+            if (line.size() >= (1 << 16)) {
+                out.append(line);
+                line.clear();
+            }
+        }
+    } else if (items.empty()) {
+        line += " (0)\n";
+    } else {
+        line += " (";
+        line += std::to_string(items.size());
+        line += ") Top: ";
+        appendText(line, *items.back());
+        line += '\n';
+    }
+    out.append(line);
+}
+
 
 }  // namespace
 
@@ -71,8 +101,8 @@ void Interpreter::invokeProcedure(const Procedure& procedure) {
 
 void Interpreter::printTraces(const Options& options, const Object& element) {
     if (options.traceStacks) {
-        mainStack->printTrace(output, "Main stack", options.verboseTraces);
-        auxStack->printTrace(output, "Aux stack", options.verboseTraces);
+        printStackTrace(output, "Main stack", *mainStack, options.verboseTraces);
+        printStackTrace(output, "Aux stack", *auxStack, options.verboseTraces);
     }
     if (options.traceElements) {
         std::string line = "Next element to execute: ";

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <vector>
 
+#include "interp/errors.h"
 #include "interp/line_number.h"
 
 namespace kesto::interp {
@@ -15,6 +16,23 @@ Ref<Rational> count(std::size_t n) {
     if (n <= 0xFFFFFFFFu) return integer(Int::create(static_cast<std::uint32_t>(n)));
     bigint::Limb limbs[2] = {static_cast<bigint::Limb>(n), static_cast<bigint::Limb>(static_cast<std::uint64_t>(n) >> 32)};
     return integer(Int::fromMagnitude(limbs, 2));
+}
+
+struct Operands {
+    Ref<Rational> x;  // from the main stack
+    Ref<Rational> y;  // from the aux stack
+};
+
+// Pops the main stack, then the aux stack, and checks that both objects are
+// numbers (the main stack's first).
+Operands popOperands(Interpreter& interp) {
+    Ref<Object> x = interp.mainStack->pop();
+    Ref<Object> y = interp.auxStack->pop();
+    if (x->kind() != Object::Kind::rational) throw ProgramRuntimeException("Object on the main stack is not a number");
+    if (y->kind() != Object::Kind::rational) {
+        throw ProgramRuntimeException("Object on the auxiliary stack is not a number");
+    }
+    return {Ref<Rational>(static_cast<Rational*>(x.get())), Ref<Rational>(static_cast<Rational*>(y.get()))};
 }
 
 // Lib0: x < y drops the aux stack's top, otherwise the main stack's.
@@ -91,16 +109,6 @@ constexpr LibrarySpec kLibrary[] = {
 constexpr int kLibraryStacks = 3;
 
 }  // namespace
-
-Operands popOperands(Interpreter& interp) {
-    Ref<Object> x = interp.mainStack->pop();
-    Ref<Object> y = interp.auxStack->pop();
-    if (x->kind() != Object::Kind::rational) throw ProgramRuntimeException("Object on the main stack is not a number");
-    if (y->kind() != Object::Kind::rational) {
-        throw ProgramRuntimeException("Object on the auxiliary stack is not a number");
-    }
-    return {Ref<Rational>(static_cast<Rational*>(x.get())), Ref<Rational>(static_cast<Rational*>(y.get()))};
-}
 
 void startLibrary(Interpreter& interp) {
     interp.newline = integer(Int::create(std::int32_t{10}));

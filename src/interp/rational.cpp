@@ -5,6 +5,7 @@
 #include "base/checks.h"
 #include "bigint/continued_fraction.h"
 #include "bigint/gcd.h"
+#include "interp/errors.h"
 #include "interp/utf8.h"
 
 namespace kesto::interp {
@@ -33,8 +34,9 @@ bool isScalarValue(const Int& term) {
 #if !KESTO_CHECKS_ENABLED
 namespace {
 
-// Released numbers, linked through their own first bytes. The sanitizers of
-// the checked build see every allocation as it is, so it keeps no list.
+// Released numbers, linked through their own first bytes: a plain global,
+// as the interpreter has one thread. The sanitizers of the checked build see
+// every allocation as it is, so it keeps no list.
 struct FreeNumber {
     FreeNumber* next;
 };

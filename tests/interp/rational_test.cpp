@@ -5,12 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "interp/errors.h"
+#include "interp/text_form.h"
+
 namespace kesto::interp {
 namespace {
 
 Ref<Rational> q(std::int32_t n, std::int32_t d = 1) { return Rational::make(Int(n), Int(d)); }
 
-std::string text(const Ref<Rational>& r) { return r->toString(); }
+std::string text(const Ref<Rational>& r) {
+    std::string out;
+    appendText(out, *r);
+    return out;
+}
 
 TEST(Rational, CanonicalForm) {
     EXPECT_EQ(text(q(0, -5)), " 0/1");
