@@ -1,6 +1,7 @@
-// The console input reader: standard input as lines, fetched one at a time
-// and only when a caller needs one. The driver reads the program text through
-// it, and the library's input procedures go on from where the driver stopped.
+// The console input reader, the first stage: standard input as lines,
+// fetched one at a time and only when a caller needs one. It reads the
+// program text for the driver, and the library's input procedures go on
+// from where that stopped. UTF-8 is handled in utf8.h.
 #pragma once
 
 #include <atomic>

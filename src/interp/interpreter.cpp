@@ -5,8 +5,9 @@
 
 namespace kesto::interp {
 
-// The step functions are folded into the run loop, so that each step costs
-// one dispatch and no call.
+// Executing an element is folded into the run loop, so that a step costs
+// one dispatch on the element's kind and, for an instruction, one call
+// through its row of the instruction set.
 #if defined(__GNUC__)
 #define KESTO_HOT_INLINE [[gnu::always_inline]] inline
 #else
@@ -62,7 +63,6 @@ void printStackTrace(Output& out, const char* label, const Stack& stack, bool ve
     }
     out.append(line);
 }
-
 
 }  // namespace
 

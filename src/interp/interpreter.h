@@ -1,6 +1,10 @@
 // The machine: the state the language calls its globals (the program
 // queue, the main and aux stacks, the console input reader, the shared
-// instructions and constants) and the run loop with its traces.
+// instructions and constants), the instruction set, and the run loop with
+// its traces. It comes after the reader (console_reader.h) and the program
+// model (object.h, program.h, stack.h, rational.h, text_form.h); the library
+// procedures (library.h), the parser (parser.h) and the driver (driver.h)
+// build on it.
 #pragma once
 
 #include <atomic>
@@ -40,9 +44,6 @@ public:
     // stepLimit, until that many elements have run (false).
     bool run(const Options& options, std::uint64_t stepLimit = 0);
 
-    // Puts a procedure's body at the front of the program queue.
-    void invokeProcedure(const Procedure& procedure);
-
     // Invokes the object taken off the main stack by "!" (or by anyone).
     void invoke(Ref<Object> object);
 
@@ -66,6 +67,8 @@ private:
         std::size_t next;
     };
 
+    // Puts a procedure's body at the front of the program queue.
+    void invokeProcedure(const Procedure& procedure);
     void execute(const Ref<Object>& element);
     void printTraces(const Options& options, const Object& element);
 
@@ -73,8 +76,9 @@ private:
     std::vector<Ref<Instruction>> instructions_;
 };
 
-// The interpreter inside runKesto (driver.h) while it runs, else null: a signal handler
-// uses it to write the pending output and give back unread input.
+// The interpreter inside runKesto (driver.h) while it runs, else null: a
+// signal handler uses it to write the pending output and give back unread
+// input.
 extern std::atomic<Interpreter*> runningInterpreter;
 
 }  // namespace kesto::interp

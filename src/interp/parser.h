@@ -1,4 +1,6 @@
-// Turns program text into the top-level list of program elements.
+// Turns program text into the top-level list of program elements. Which
+// characters are instructions is the machine's instruction set
+// (Interpreter::instruction).
 #pragma once
 
 #include <cstddef>
