@@ -168,22 +168,6 @@ Int Rational::splitInteger(Ref<Rational>& rest, bool reciprocal) const {
     return q;
 }
 
-std::vector<Int> Rational::continuedFractionTerms() const {
-    std::vector<Int> terms;
-    Int n = numerator_;
-    Int d = denominator_;
-    // Euclid's algorithm on numerator and denominator: each term is a floor,
-    // and the reciprocal of the fractional part is d / r.
-    while (!isOne(d)) {
-        Int r;
-        terms.push_back(bigint::divModRounded(n, d, r, Rounding::floor));
-        n = std::move(d);
-        d = std::move(r);
-    }
-    terms.push_back(std::move(n));
-    return terms;
-}
-
 std::string Rational::toText() const {
     std::string text;
     // The terms are produced and checked in order, so the first invalid one
