@@ -29,7 +29,9 @@ std::string ConsoleReader::readProgramText() {
 bool ConsoleReader::readRestOfLine(std::vector<std::uint32_t>& codes) {
     if (!inputAvailable()) return false;
     std::string_view line(inputLine_);
-    for (std::size_t position = inputPos_; position < line.size();) codes.push_back(decodeUtf8(line, position));
+    for (std::size_t position = inputPos_; position < line.size();) {
+        codes.push_back(decodeUtf8(line, position));
+    }
     discardLine();
     return true;
 }

@@ -83,7 +83,8 @@ bool scanOptions(const std::vector<std::string>& args, Options& options) {
     return true;
 }
 
-int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& output, ByteSink& errors) {
+int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& output,
+             ByteSink& errors) {
     RunHooks toTheEnd;
     return runKesto(args, input, output, errors, toTheEnd);
 }
@@ -94,7 +95,7 @@ int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& 
     RunningInterpreter running;  // unpublished before the interpreter goes
     std::string failure;
     int status = 0;
-    bool ended = runReportingErrors(failure, [&] {
+    bool withoutError = runReportingErrors(failure, [&] {
         interpreter = std::make_unique<Interpreter>(input, sink);
         startLibrary(*interpreter);
         running.publish(*interpreter);
@@ -106,7 +107,8 @@ int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& 
             return;
         }
         std::vector<std::size_t> positions;
-        std::vector<Ref<Object>> program = parseProgram(interpreter->reader.readProgramText(), *interpreter, &positions);
+        std::vector<Ref<Object>> program =
+            parseProgram(interpreter->reader.readProgramText(), *interpreter, &positions);
         hooks.loaded(program);
         interpreter->setProgram(std::move(program), std::move(positions));
         status = hooks.run(*interpreter, options);
@@ -115,10 +117,10 @@ int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& 
     if (interpreter) {
         // What the program wrote before the error stays, ahead of the error.
         std::string ignored;
-        if (!ended) runReportingErrors(ignored, [&] { interpreter->output.flush(); });
+        if (!withoutError) runReportingErrors(ignored, [&] { interpreter->output.flush(); });
         interpreter->reader.giveBackUnread();
     }
-    if (ended) return status;
+    if (withoutError) return status;
     hooks.failed();
     reportError(errors, failure);
     return 1;
