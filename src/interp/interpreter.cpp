@@ -1,5 +1,8 @@
 #include "interp/interpreter.h"
 
+#include <iterator>
+#include <utility>
+
 #include "interp/program.h"
 #include "interp/text_form.h"
 
@@ -35,6 +38,15 @@ constexpr InstructionSpec kInstructionSet[] = {
          m.mainStack->push(std::move(a));
      }},
 };
+
+// Runs the instruction op. The table's handlers are known here, so the
+// compiler turns this into one switch with every handler inlined, as fast
+// as a switch written out by hand.
+template <std::size_t... I>
+KESTO_HOT_INLINE void executeInstruction(Interpreter& machine, char op, std::index_sequence<I...>) {
+    static_cast<void>(((op == kInstructionSet[I].op ? (kInstructionSet[I].execute(machine), true) : false) ||
+                       ...));
+}
 
 // The "s" trace of one stack: one line "label (count) Top: text", or with
 // verbose the label and then one line per object from the top down.
@@ -115,7 +127,8 @@ void Interpreter::printTraces(const Options& options, const Object& element) {
 KESTO_HOT_INLINE void Interpreter::execute(const Ref<Object>& element) {
     switch (element->kind()) {
         case Object::Kind::instruction:
-            static_cast<const Instruction&>(*element).spec().execute(*this);
+            executeInstruction(*this, static_cast<const Instruction&>(*element).op(),
+                               std::make_index_sequence<std::size(kInstructionSet)>());
             break;
         case Object::Kind::procedure:
         case Object::Kind::rational:

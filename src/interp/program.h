@@ -25,12 +25,11 @@ struct InstructionSpec {
 
 class Instruction final : public Object {
 public:
-    explicit Instruction(const InstructionSpec& spec) noexcept : Object(Kind::instruction), spec_(spec) {}
-    const InstructionSpec& spec() const noexcept { return spec_; }
-    char op() const noexcept { return spec_.op; }
+    explicit Instruction(const InstructionSpec& spec) noexcept : Object(Kind::instruction), op_(spec.op) {}
+    char op() const noexcept { return op_; }
 
 private:
-    const InstructionSpec& spec_;
+    char op_;  // the row of the instruction set is found by its character
 };
 
 class Procedure final : public Object {
