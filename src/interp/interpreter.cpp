@@ -8,9 +8,8 @@
 
 namespace kesto::interp {
 
-// Executing an element is folded into the run loop, so that a step costs
-// one dispatch on the element's kind and, for an instruction, one call
-// through its row of the instruction set.
+// Executing an element, and an instruction's handler, are folded into the
+// run loop, so that each step costs one dispatch and no call.
 #if defined(__GNUC__)
 #define KESTO_HOT_INLINE [[gnu::always_inline]] inline
 #else
@@ -39,9 +38,9 @@ constexpr InstructionSpec kInstructionSet[] = {
      }},
 };
 
-// Runs the instruction op. The table's handlers are known here, so the
-// compiler turns this into one switch with every handler inlined, as fast
-// as a switch written out by hand.
+// Runs the instruction op, a character of the table (instructions are made
+// from its rows only). The rows are constants here, so the compiler inlines
+// every handler into the run loop: as fast as a switch written out by hand.
 template <std::size_t... I>
 KESTO_HOT_INLINE void executeInstruction(Interpreter& machine, char op, std::index_sequence<I...>) {
     static_cast<void>(((op == kInstructionSet[I].op ? (kInstructionSet[I].execute(machine), true) : false) ||
