@@ -9,10 +9,10 @@
 // step at a time and gives up on programs whose own loop makes numbers,
 // stacks or trace lines grow without end: such a program is slow by its own
 // doing (the real kesto would end it with "Out of memory"), and would only
-// stall the fuzzer. Programs that stay within the guard then run through
-// runKesto, the driver of the command-line program, with a step budget, and
-// both runs must agree: exit status, output (kept up to a cap) and the one
-// error line.
+// stall the fuzzer. Programs that stay within the guard then run again at
+// full speed with the same step budget, and both runs must agree: exit
+// status, output (kept up to a cap) and the one error line. Both go through
+// runKesto, the driver of the command-line program.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -22,14 +22,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/exception.h"
-#include "interp/interpreter.h"
-#include "interp/parser.h"
+#include "interp/driver.h"
 
 namespace {
 
 using namespace kesto::interp;
-using kesto::Exception;
 
 // Steps per run; traces print whole stacks at every step, so traced runs
 // get fewer.
@@ -249,54 +246,15 @@ private:
     std::size_t auxBefore_ = 0;
 };
 
-// The run that runKesto makes, one step at a time under the guard. Returns
-// false when the guard ended it.
-bool runGuarded(std::string_view input, std::size_t piece, const Options& options, std::uint64_t budget,
-                Outcome& outcome) {
+// One run through runKesto, the driver of the command-line program, with
+// standard input in pieces of the given size.
+Outcome runDriver(const std::vector<std::string>& args, std::string_view input, std::size_t piece,
+                  RunHooks& hooks) {
     PieceSource source(input, piece);
-    CappedSink sink;
-    bool withinGuard = true;
-    try {
-        Interpreter interp(source, sink);
-        try {
-            std::vector<Ref<Object>> program = parseProgram(interp.readProgramText(), interp);
-            GuardedRun guard(interp, options, program);
-            interp.setProgram(std::move(program));
-            for (std::uint64_t step = 0; step < budget; ++step) {
-                if (!guard.beforeStep()) {
-                    withinGuard = false;
-                    break;
-                }
-                if (interp.run(options, 1)) break;
-                if (!guard.afterStep()) {
-                    withinGuard = false;
-                    break;
-                }
-            }
-            interp.output.flush();
-        } catch (const Exception& e) {
-            outcome.status = 1;
-            outcome.error = e.message();
-        } catch (const std::bad_alloc&) {
-            outcome.status = 1;
-            outcome.error = "Out of memory";
-        }
-        if (outcome.status == 1) interp.output.flush();
-    } catch (const Exception& e) {
-        outcome.status = 1;
-        outcome.error = e.message();
-    }
-    outcome.output = sink.kept;
-    outcome.outputTotal = sink.total;
-    return withinGuard;
-}
-
-Outcome runDriver(const std::vector<std::string>& args, std::string_view input, std::uint64_t budget) {
-    PieceSource source(input, 1 << 16);
     CappedSink sink;
     CappedSink errors;
     Outcome outcome;
-    outcome.status = runKesto(args, source, sink, errors, budget);
+    outcome.status = runKesto(args, source, sink, errors, hooks);
     outcome.output = sink.kept;
     outcome.outputTotal = sink.total;
     const std::string& line = errors.kept;
@@ -311,6 +269,46 @@ Outcome runDriver(const std::vector<std::string>& args, std::string_view input, 
     }
     return outcome;
 }
+
+// At most budget steps in one run.
+class BudgetRun final : public RunHooks {
+public:
+    explicit BudgetRun(std::uint64_t budget) noexcept : budget_(budget) {}
+    int run(Interpreter& interp, const Options& options) override {
+        interp.run(options, budget_);
+        return 0;
+    }
+
+private:
+    std::uint64_t budget_;
+};
+
+// The same budget, one step at a time under the guard.
+class GuardedSteps final : public RunHooks {
+public:
+    explicit GuardedSteps(std::uint64_t budget) noexcept : budget_(budget) {}
+    void loaded(const std::vector<Ref<Object>>& program) override { program_ = program; }
+    int run(Interpreter& interp, const Options& options) override {
+        GuardedRun guard(interp, options, program_);
+        for (std::uint64_t step = 0; step < budget_; ++step) {
+            if (!guard.beforeStep()) {
+                withinGuard = false;
+                break;
+            }
+            if (interp.run(options, 1)) break;
+            if (!guard.afterStep()) {
+                withinGuard = false;
+                break;
+            }
+        }
+        return 0;
+    }
+    bool withinGuard = true;
+
+private:
+    std::uint64_t budget_;
+    std::vector<Ref<Object>> program_;
+};
 
 // Every message that may reach the user; anything else (an Int error such as
 // "Divide by zero", a failed internal check) is a fault.
@@ -400,18 +398,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (badLetter) {
         // The usage banner, whatever standard input holds.
-        const Outcome outcome = runDriver(args, input, budget);
+        BudgetRun budgeted(budget);
+        const Outcome outcome = runDriver(args, input, 1 << 16, budgeted);
         if (outcome.status != 113 || outcome.output.rfind("kesto: Brannock\n", 0) != 0) {
             fail("a letter that is no option did not give the usage banner");
         }
         return 0;
     }
 
-    Outcome guarded;
     const std::size_t piece = (delivery & 15) == 0 ? std::size_t{1} << 16 : delivery & 15;
-    if (!runGuarded(input, piece, options, budget, guarded)) return -1;
+    GuardedSteps stepped(budget);
+    const Outcome guarded = runDriver(args, input, piece, stepped);
+    if (!stepped.withinGuard) return -1;
 
-    const Outcome outcome = runDriver(args, input, budget);
+    BudgetRun budgeted(budget);
+    const Outcome outcome = runDriver(args, input, 1 << 16, budgeted);
     if (outcome.status != guarded.status || outcome.error != guarded.error) {
         fail("driver ended with " + std::to_string(outcome.status) + " '" + outcome.error + "', the stepped run with " +
              std::to_string(guarded.status) + " '" + guarded.error + "'");

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "base/exception.h"
-#include "interp/interpreter.h"
+#include "interp/driver.h"
 
 namespace {
 

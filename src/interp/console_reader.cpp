@@ -8,13 +8,51 @@
 
 namespace kesto::interp {
 
+std::string ConsoleReader::readProgramText() {
+    std::string text;
+    while (inputAvailable()) {
+        std::size_t dollar = inputLine_.find('$');
+        if (dollar == std::string::npos) {
+            text += inputLine_;
+            text += ' ';
+            discardLine();
+            continue;
+        }
+        text.append(inputLine_, 0, dollar);
+        inputPos_ = dollar + 1;
+        if (inputPos_ == inputLine_.size()) discardLine();
+        break;
+    }
+    return text;
+}
+
+bool ConsoleReader::readRestOfLine(std::vector<std::uint32_t>& codes) {
+    if (!inputAvailable()) return false;
+    std::string_view line(inputLine_);
+    for (std::size_t position = inputPos_; position < line.size();) {
+        codes.push_back(decodeUtf8(line, position));
+    }
+    discardLine();
+    return true;
+}
+
+ConsoleReader::Next ConsoleReader::readCharacter(std::uint32_t& code) {
+    if (!inputAvailable()) return Next::endOfInput;
+    if (inputPos_ == inputLine_.size()) {
+        discardLine();
+        return Next::lineEnd;
+    }
+    code = decodeUtf8(inputLine_, inputPos_);
+    return Next::character;
+}
+
 bool ConsoleReader::inputAvailable() {
-    if (inputState == State::lineReady) return true;
-    if (inputState == State::endOfInput) return false;
-    inputPos = 0;
+    if (inputState_ == State::lineReady) return true;
+    if (inputState_ == State::endOfInput) return false;
+    inputPos_ = 0;
     readLine();
-    if (inputState == State::endOfInput) return false;
-    inputState = State::lineReady;
+    if (inputState_ == State::endOfInput) return false;
+    inputState_ = State::lineReady;
     return true;
 }
 
@@ -39,7 +77,7 @@ int ConsoleReader::nextByte() {
 // right after it), a byte 0xFF, or the end of input. Everything from its
 // first NUL byte on is dropped.
 void ConsoleReader::readLine() {
-    inputLine.clear();
+    inputLine_.clear();
     lineBytes_ = 0;
     bool cut = false;
     bool reachedEnd = false;
@@ -61,7 +99,7 @@ void ConsoleReader::readLine() {
                 if (c == '\n' || c == '\r' || c == 0xFF || c == 0) break;
                 ++run;
             }
-            if (!cut) inputLine.append(start, run);
+            if (!cut) inputLine_.append(start, run);
             bufferPos_ += run;
             lineBytes_ += run;
             if (run == available) continue;
@@ -81,11 +119,11 @@ void ConsoleReader::readLine() {
         }
         --bufferPos_;  // nextByte refilled the buffer; scan it above
     }
-    if (inputLine.empty() && reachedEnd) {
-        inputState = State::endOfInput;
+    if (inputLine_.empty() && reachedEnd) {
+        inputState_ = State::endOfInput;
         return;
     }
-    std::size_t bad = findInvalidUtf8(inputLine);
+    std::size_t bad = findInvalidUtf8(inputLine_);
     if (bad != kValidUtf8) {
         throw Exception("Couldn't convert string: invalid UTF-8 at byte " + std::to_string(bad + 1));
     }
@@ -93,13 +131,13 @@ void ConsoleReader::readLine() {
 
 // Unconsumed are the bytes still in the buffer and, while a line is being
 // read, the rest of that line with its line end (which precede the buffer's
-// bytes). A line cut at a NUL byte keeps its first bytes, so inputPos counts
+// bytes). A line cut at a NUL byte keeps its first bytes, so inputPos_ counts
 // input bytes there too.
 void ConsoleReader::giveBackUnread() noexcept {
     if (givenBack_.exchange(true)) return;
     std::uint64_t consumed = bytesBeforeBuffer_ + bufferPos_;
-    if (inputState == State::lineReady) {
-        consumed -= lineBytes_ - inputPos;
+    if (inputState_ == State::lineReady) {
+        consumed -= lineBytes_ - inputPos_;
     } else if (skipLineFeed_ && bufferPos_ < bufferEnd_ && buffer_[bufferPos_] == '\n') {
         ++consumed;  // the rest of a consumed line end
     }

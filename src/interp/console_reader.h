@@ -1,12 +1,14 @@
-// The console input reader: standard input as lines, fetched one at a time
-// and only when a caller needs one. The driver reads the program text through
-// it, and the library's input procedures go on from where the driver stopped.
+// The console input reader, the first stage: standard input as lines,
+// fetched one at a time and only when a caller needs one. It reads the
+// program text for the driver, and the library's input procedures go on
+// from where that stopped. UTF-8 is handled in utf8.h.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kesto::interp {
 
@@ -25,30 +27,48 @@ public:
 
 class ConsoleReader {
 public:
-    enum class State { needLine, lineReady, endOfInput };
-
     // Output is flushed before the reader waits for input, so that a prompt
     // written by the program is seen before the program blocks.
     ConsoleReader(ByteSource& source, Output& output) noexcept : source_(source), output_(output) {}
 
-    // True when unread input (at least the line end) is in inputLine, reading
-    // the next line first when the current one is used up.
+    // The program text: everything up to the first "$", each line end read
+    // as a space. The reader is left just after the "$".
+    std::string readProgramText();
+
+    // The code points of the rest of the current line, its line end not
+    // included; the whole line counts as consumed. False, with nothing read,
+    // at end of input.
+    bool readRestOfLine(std::vector<std::uint32_t>& codes);
+
+    enum class Next { character, lineEnd, endOfInput };
+    // The next character (its code point in code), or the line end, which
+    // is then consumed too; at end of input nothing is consumed.
+    Next readCharacter(std::uint32_t& code);
+
+    // True when unread input (at least a line end) is left, reading the next
+    // line first when the current one is used up.
     bool inputAvailable();
-    // The rest of the current line and its line end count as consumed.
-    void discardLine() noexcept { inputState = State::needLine; }
+
     // Tells the source, once, how much of its input was consumed, so that
     // what was read ahead is left for others; the reader is not used
     // afterwards. Safe in a signal handler if the source's keepUnconsumed is.
     void giveBackUnread() noexcept;
 
-    std::string inputLine;   // the current line, UTF-8, without its line end
-    std::size_t inputPos = 0;  // byte index of the next unread character
-    State inputState = State::needLine;
-
 private:
     // Next byte of input, or -1 at end of input.
     int nextByte();
     void readLine();
+    // The rest of the current line and its line end count as consumed.
+    void discardLine() noexcept { inputState_ = State::needLine; }
+
+    enum class State {
+        needLine,    // the current line is used up, line end included
+        lineReady,   // inputLine_ holds unread input, at least its line end
+        endOfInput,  // the source is exhausted and is not read again
+    };
+    std::string inputLine_;     // the current line, UTF-8, without its line end
+    std::size_t inputPos_ = 0;  // byte index of the next unread character
+    State inputState_ = State::needLine;
 
     ByteSource& source_;
     Output& output_;

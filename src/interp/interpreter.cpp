@@ -1,14 +1,15 @@
 #include "interp/interpreter.h"
 
-#include <new>
-#include <stdexcept>
+#include <iterator>
+#include <utility>
 
-#include "interp/parser.h"
+#include "interp/program.h"
+#include "interp/text_form.h"
 
 namespace kesto::interp {
 
-// The step functions are folded into the run loop, so that each step costs
-// one dispatch and no call.
+// Executing an element, and an instruction's handler, are folded into the
+// run loop, so that each step costs one dispatch and no call.
 #if defined(__GNUC__)
 #define KESTO_HOT_INLINE [[gnu::always_inline]] inline
 #else
@@ -17,62 +18,77 @@ namespace kesto::interp {
 
 namespace {
 
-const char* const kUsage =
-    "kesto: Brannock\n"
-    "DROSK 0.1 interpreter\n"
-    "Exact rational arithmetic on two stacks; the program is read from standard input.\n"
-    "Usage: kesto [-esv]\n"
-    "Use '$' to end program code\n"
-    "\n"
-    "Debugging options:\n"
-    "  -s  trace stack state\n"
-    "  -e  trace next element\n"
-    "  -v  verbose\n";
+// The instruction set. The machine's state is its stacks and queue; an
+// instruction reaches them only through the public interface.
+constexpr InstructionSpec kInstructionSet[] = {
+    {'!', "invoke", [](Interpreter& m) { m.invoke(m.mainStack->pop()); }},
+    {'<', "from aux", [](Interpreter& m) { m.mainStack->push(m.auxStack->pop()); }},
+    {'>', "to aux", [](Interpreter& m) { m.auxStack->push(m.mainStack->pop()); }},
+    {'*', "duplicate", [](Interpreter& m) { m.mainStack->dup(); }},
+    {'&', "new aux", [](Interpreter& m) {
+         m.mainStack->push(m.auxStack);
+         m.auxStack = Ref<Stack>(new Stack);
+     }},
+    {'@', "drop", [](Interpreter& m) { m.mainStack->pop(); }},
+    {'\\', "swap", [](Interpreter& m) {
+         Ref<Object> a = m.auxStack->pop();
+         Ref<Object> b = m.mainStack->pop();
+         m.auxStack->push(std::move(b));
+         m.mainStack->push(std::move(a));
+     }},
+};
 
-int instructionIndex(char op) {
-    switch (op) {
-        case '!': return 0;
-        case '<': return 1;
-        case '>': return 2;
-        case '*': return 3;
-        case '&': return 4;
-        case '@': return 5;
-        default: return 6;  // backslash
+// Runs the instruction op, a character of the table (instructions are made
+// from its rows only). The rows are constants here, so the compiler inlines
+// every handler into the run loop: as fast as a switch written out by hand.
+template <std::size_t... I>
+KESTO_HOT_INLINE void executeInstruction(Interpreter& machine, char op, std::index_sequence<I...>) {
+    static_cast<void>(((op == kInstructionSet[I].op ? (kInstructionSet[I].execute(machine), true) : false) ||
+                       ...));
+}
+
+// The "s" trace of one stack: one line "label (count) Top: text", or with
+// verbose the label and then one line per object from the top down.
+void printStackTrace(Output& out, const char* label, const Stack& stack, bool verbose) {
+    const std::vector<Ref<Object>>& items = stack.items();
+    std::string line = label;
+    if (verbose) {
+        line += '\n';
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            line += "   ";
+            appendText(line, **it);
+            line += '\n';
+            if (line.size() >= (1 << 16)) {
+                out.append(line);
+                line.clear();
+            }
+        }
+    } else if (items.empty()) {
+        line += " (0)\n";
+    } else {
+        line += " (";
+        line += std::to_string(items.size());
+        line += ") Top: ";
+        appendText(line, *items.back());
+        line += '\n';
     }
+    out.append(line);
 }
 
 }  // namespace
 
 Interpreter::Interpreter(ByteSource& input, ByteSink& sink)
     : mainStack(new Stack), auxStack(new Stack), output(sink), reader(input, output) {
-    for (std::size_t i = 0; i < instructions_.size(); ++i) {
-        instructions_[i] = Ref<Instruction>(new Instruction(kInstructionChars[i]));
-    }
-    startLibrary(*this);
+    for (const InstructionSpec& spec : kInstructionSet) instructions_.emplace_back(new Instruction(spec));
 }
 
 Interpreter::~Interpreter() = default;
 
-const Ref<Instruction>& Interpreter::instruction(char op) const noexcept {
-    return instructions_[instructionIndex(op)];
-}
-
-std::string Interpreter::readProgramText() {
-    std::string text;
-    while (reader.inputAvailable()) {
-        std::size_t dollar = reader.inputLine.find('$');
-        if (dollar == std::string::npos) {
-            text += reader.inputLine;
-            text += ' ';
-            reader.discardLine();
-            continue;
-        }
-        text.append(reader.inputLine, 0, dollar);
-        reader.inputPos = dollar + 1;
-        if (reader.inputPos == reader.inputLine.size()) reader.discardLine();
-        break;
+const Ref<Instruction>* Interpreter::instruction(char op) const noexcept {
+    for (const Ref<Instruction>& instruction : instructions_) {
+        if (instruction->op() == op) return &instruction;
     }
-    return text;
+    return nullptr;
 }
 
 void Interpreter::setProgram(std::vector<Ref<Object>> elements, std::vector<std::size_t> positions) {
@@ -96,8 +112,8 @@ void Interpreter::invokeProcedure(const Procedure& procedure) {
 
 void Interpreter::printTraces(const Options& options, const Object& element) {
     if (options.traceStacks) {
-        mainStack->printTrace(output, "Main stack", options.verboseTraces);
-        auxStack->printTrace(output, "Aux stack", options.verboseTraces);
+        printStackTrace(output, "Main stack", *mainStack, options.verboseTraces);
+        printStackTrace(output, "Aux stack", *auxStack, options.verboseTraces);
     }
     if (options.traceElements) {
         std::string line = "Next element to execute: ";
@@ -110,7 +126,8 @@ void Interpreter::printTraces(const Options& options, const Object& element) {
 KESTO_HOT_INLINE void Interpreter::execute(const Ref<Object>& element) {
     switch (element->kind()) {
         case Object::Kind::instruction:
-            executeInstruction(static_cast<const Instruction&>(*element).op());
+            executeInstruction(*this, static_cast<const Instruction&>(*element).op(),
+                               std::make_index_sequence<std::size(kInstructionSet)>());
             break;
         case Object::Kind::procedure:
         case Object::Kind::rational:
@@ -140,41 +157,10 @@ void Interpreter::invoke(Ref<Object> object) {
             break;
         }
         case Object::Kind::libraryProcedure:
-            static_cast<const LibraryProcedure&>(*object).invoke(*this);
+            static_cast<const LibraryProcedure&>(*object).spec().invoke(*this);
             break;
         case Object::Kind::instruction:
             break;  // instructions never stand on a stack
-    }
-}
-
-KESTO_HOT_INLINE void Interpreter::executeInstruction(char op) {
-    switch (op) {
-        case '!':
-            invoke(mainStack->pop());
-            break;
-        case '<':
-            mainStack->push(auxStack->pop());
-            break;
-        case '>':
-            auxStack->push(mainStack->pop());
-            break;
-        case '*':
-            mainStack->dup();
-            break;
-        case '&':
-            mainStack->push(auxStack);
-            auxStack = Ref<Stack>(new Stack);
-            break;
-        case '@':
-            mainStack->pop();
-            break;
-        case '\\': {
-            Ref<Object> a = auxStack->pop();
-            Ref<Object> b = mainStack->pop();
-            auxStack->push(std::move(b));
-            mainStack->push(std::move(a));
-            break;
-        }
     }
 }
 
@@ -201,90 +187,6 @@ bool Interpreter::run(const Options& options, std::uint64_t stepLimit) {
     return true;
 }
 
-namespace {
-
-bool scanOptions(const std::vector<std::string>& args, Options& options) {
-    for (const std::string& arg : args) {
-        for (char c : arg) {
-            switch (c) {
-                case '-': break;
-                case 'e': options.traceElements = true; break;
-                case 's': options.traceStacks = true; break;
-                case 'v': options.verboseTraces = true; break;
-                default: return false;
-            }
-        }
-    }
-    return true;
-}
-
-void reportError(ByteSink& errors, const std::string& message) {
-    std::string line = "Error: " + message + "\n";
-    try {
-        errors.write(line.data(), line.size());
-    } catch (const Exception&) {
-        // Nowhere left to report to; the status still tells.
-    }
-}
-
-}  // namespace
-
 std::atomic<Interpreter*> runningInterpreter{nullptr};
-
-namespace {
-
-// Publishes the interpreter for signal handlers while it lives.
-class RunningInterpreter {
-public:
-    explicit RunningInterpreter(Interpreter& interpreter) noexcept {
-        runningInterpreter.store(&interpreter);
-    }
-    ~RunningInterpreter() { runningInterpreter.store(nullptr); }
-    RunningInterpreter(const RunningInterpreter&) = delete;
-    RunningInterpreter& operator=(const RunningInterpreter&) = delete;
-};
-
-}  // namespace
-
-int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& sink, ByteSink& errors,
-             std::uint64_t stepLimit) {
-    std::string failure;
-    try {
-        Interpreter interpreter(input, sink);
-        RunningInterpreter running(interpreter);
-        Options options;
-        if (!scanOptions(args, options)) {
-            interpreter.output.append(kUsage);
-            interpreter.output.flush();
-            return 113;
-        }
-        try {
-            std::vector<Ref<Object>> program = parseProgram(interpreter.readProgramText(), interpreter);
-            interpreter.setProgram(std::move(program));
-            interpreter.run(options, stepLimit);
-            interpreter.output.flush();
-            interpreter.reader.giveBackUnread();
-            return 0;
-        } catch (const Exception& error) {
-            failure = error.message();
-        } catch (const std::bad_alloc&) {
-            failure = "Out of memory";
-        } catch (const std::length_error&) {
-            failure = "Out of memory";
-        }
-        // What the program wrote before the error stays, ahead of the error.
-        try {
-            interpreter.output.flush();
-        } catch (const Exception&) {
-        }
-        interpreter.reader.giveBackUnread();
-    } catch (const Exception& error) {
-        failure = error.message();
-    } catch (const std::bad_alloc&) {
-        failure = "Out of memory";
-    }
-    reportError(errors, failure);
-    return 1;
-}
 
 }  // namespace kesto::interp

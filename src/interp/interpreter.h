@@ -1,18 +1,18 @@
-// One run of a program: the state the language calls its globals (the
-// program queue, the main and aux stacks, the console input reader, the
-// shared instructions and constants), the run loop with its traces, and the
-// driver that turns command-line letters and standard input into an exit
-// status.
+// The machine: the state the language calls its globals (the program
+// queue, the main and aux stacks, the console input reader, the shared
+// instructions and constants), the instruction set, and the run loop with
+// its traces. It comes after the reader (console_reader.h) and the program
+// model (object.h, program.h, stack.h, rational.h, text_form.h); the library
+// procedures (library.h), the parser (parser.h) and the driver (driver.h)
+// build on it.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "interp/console_reader.h"
-#include "interp/library.h"
 #include "interp/object.h"
 #include "interp/output.h"
 #include "interp/program.h"
@@ -34,8 +34,6 @@ public:
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
 
-    // Reads standard input up to the first "$": the program text.
-    std::string readProgramText();
     // The program queue becomes these elements, starting in the program
     // text where positions says (if known).
     void setProgram(std::vector<Ref<Object>> elements, std::vector<std::size_t> positions = {});
@@ -46,10 +44,12 @@ public:
     // stepLimit, until that many elements have run (false).
     bool run(const Options& options, std::uint64_t stepLimit = 0);
 
-    // Puts a procedure's body at the front of the program queue.
-    void invokeProcedure(const Procedure& procedure);
+    // Invokes the object taken off the main stack by "!" (or by anyone).
+    void invoke(Ref<Object> object);
 
-    const Ref<Instruction>& instruction(char op) const noexcept;
+    // The shared instruction object for this character, or null when the
+    // character is no instruction.
+    const Ref<Instruction>* instruction(char op) const noexcept;
 
     Ref<Stack> mainStack;
     Ref<Stack> auxStack;
@@ -67,26 +67,18 @@ private:
         std::size_t next;
     };
 
+    // Puts a procedure's body at the front of the program queue.
+    void invokeProcedure(const Procedure& procedure);
     void execute(const Ref<Object>& element);
-    void invoke(Ref<Object> object);
-    void executeInstruction(char op);
     void printTraces(const Options& options, const Object& element);
 
     std::vector<Frame> queue_;
-    std::array<Ref<Instruction>, 7> instructions_;
+    std::vector<Ref<Instruction>> instructions_;
 };
 
-// The interpreter inside runKesto while it runs, else null: a signal handler
-// uses it to write the pending output and give back unread input.
+// The interpreter inside runKesto (driver.h) while it runs, else null: a
+// signal handler uses it to write the pending output and give back unread
+// input.
 extern std::atomic<Interpreter*> runningInterpreter;
-
-// The whole command-line program: option letters in args (the program's own
-// name excluded), then reading, parsing and running. Returns the exit
-// status: 0, 1 after an error (reported on err as "Error: message"), or 113
-// after the usage banner. Input read ahead but not consumed is given back to
-// the source at the end. A non-zero stepLimit ends a run that has not
-// finished after that many steps, as if its queue had run empty.
-int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& output,
-             ByteSink& errors, std::uint64_t stepLimit = 0);
 
 }  // namespace kesto::interp

@@ -1,11 +1,10 @@
 #include "interp/library.h"
 
-#include <algorithm>
+#include <iterator>
 #include <vector>
 
-#include "interp/interpreter.h"
+#include "interp/errors.h"
 #include "interp/line_number.h"
-#include "interp/utf8.h"
 
 namespace kesto::interp {
 
@@ -17,6 +16,23 @@ Ref<Rational> count(std::size_t n) {
     if (n <= 0xFFFFFFFFu) return integer(Int::create(static_cast<std::uint32_t>(n)));
     bigint::Limb limbs[2] = {static_cast<bigint::Limb>(n), static_cast<bigint::Limb>(static_cast<std::uint64_t>(n) >> 32)};
     return integer(Int::fromMagnitude(limbs, 2));
+}
+
+struct Operands {
+    Ref<Rational> x;  // from the main stack
+    Ref<Rational> y;  // from the aux stack
+};
+
+// Pops the main stack, then the aux stack, and checks that both objects are
+// numbers (the main stack's first).
+Operands popOperands(Interpreter& interp) {
+    Ref<Object> x = interp.mainStack->pop();
+    Ref<Object> y = interp.auxStack->pop();
+    if (x->kind() != Object::Kind::rational) throw ProgramRuntimeException("Object on the main stack is not a number");
+    if (y->kind() != Object::Kind::rational) {
+        throw ProgramRuntimeException("Object on the auxiliary stack is not a number");
+    }
+    return {Ref<Rational>(static_cast<Rational*>(x.get())), Ref<Rational>(static_cast<Rational*>(y.get()))};
 }
 
 // Lib0: x < y drops the aux stack's top, otherwise the main stack's.
@@ -39,21 +55,8 @@ void floorDivision(Interpreter& interp) {
 
 // Lib4: the rest of the line as the continued fraction [c1; c2, ..., cn].
 void readLineAsNumber(Interpreter& interp) {
-    ConsoleReader& reader = interp.reader;
-    if (!reader.inputAvailable()) return;
-    std::string rest = reader.inputLine.substr(reader.inputPos);
-    reader.discardLine();
-    // The characters are decoded from the last back to the first, each from
-    // the byte that starts it, and the terms kept in text order.
     std::vector<std::uint32_t> terms;
-    for (std::size_t end = rest.size(); end > 0;) {
-        std::size_t start = end - 1;
-        while (start > 0 && (static_cast<unsigned char>(rest[start]) & 0xC0) == 0x80) --start;
-        std::size_t position = start;
-        terms.push_back(decodeUtf8(rest, position));
-        end = start;
-    }
-    std::reverse(terms.begin(), terms.end());
+    if (!interp.reader.readRestOfLine(terms)) return;
     // The convergents a/b of a continued fraction are coprime, so the result
     // is canonical as it stands.
     Int a;
@@ -65,73 +68,57 @@ void readLineAsNumber(Interpreter& interp) {
 
 // Lib5: one character, or the newline constant at the end of a line.
 void readCharacter(Interpreter& interp) {
-    ConsoleReader& reader = interp.reader;
-    if (!reader.inputAvailable()) return;
-    if (reader.inputPos == reader.inputLine.size()) {
-        reader.discardLine();
-        interp.mainStack->push(interp.newline);
-        return;
+    std::uint32_t code = 0;
+    switch (interp.reader.readCharacter(code)) {
+        case ConsoleReader::Next::character:
+            interp.mainStack->push(integer(Int::create(code)));
+            break;
+        case ConsoleReader::Next::lineEnd:
+            interp.mainStack->push(interp.newline);
+            break;
+        case ConsoleReader::Next::endOfInput:
+            break;
     }
-    std::uint32_t code = decodeUtf8(reader.inputLine, reader.inputPos);
-    interp.mainStack->push(integer(Int::create(code)));
 }
+
+// Lib2 and Lib3: arithmetic on x and y.
+void divide(Interpreter& interp) {
+    Operands operands = popOperands(interp);
+    interp.mainStack->push(operands.x->divide(*operands.y));
+}
+
+void subtract(Interpreter& interp) {
+    Operands operands = popOperands(interp);
+    interp.mainStack->push(operands.x->subtract(*operands.y));
+}
+
+// Lib6 and Lib7: the depths of the stacks.
+void auxDepth(Interpreter& interp) { interp.mainStack->push(count(interp.auxStack->size())); }
+void mainDepth(Interpreter& interp) { interp.mainStack->push(count(interp.mainStack->size())); }
+
+constexpr LibrarySpec kLibrary[] = {
+    {0, "Lib0", 0, conditionalDrop},
+    {1, "Lib1", 0, floorDivision},
+    {2, "Lib2", 0, divide},
+    {3, "Lib3", 0, subtract},
+    {4, "Lib4", 1, readLineAsNumber},
+    {5, "Lib5", 1, readCharacter},
+    {6, "Lib6", 2, auxDepth},
+    {7, "Lib7", 2, mainDepth},
+};
+constexpr int kLibraryStacks = 3;
 
 }  // namespace
 
-Operands popOperands(Interpreter& interp) {
-    Ref<Object> x = interp.mainStack->pop();
-    Ref<Object> y = interp.auxStack->pop();
-    if (x->kind() != Object::Kind::rational) throw ProgramRuntimeException("Object on the main stack is not a number");
-    if (y->kind() != Object::Kind::rational) {
-        throw ProgramRuntimeException("Object on the auxiliary stack is not a number");
-    }
-    return {Ref<Rational>(static_cast<Rational*>(x.get())), Ref<Rational>(static_cast<Rational*>(y.get()))};
-}
-
-void LibraryProcedure::invoke(Interpreter& interp) const {
-    switch (number_) {
-        case 0:
-            conditionalDrop(interp);
-            break;
-        case 1:
-            floorDivision(interp);
-            break;
-        case 2: {
-            Operands operands = popOperands(interp);
-            interp.mainStack->push(operands.x->divide(*operands.y));
-            break;
-        }
-        case 3: {
-            Operands operands = popOperands(interp);
-            interp.mainStack->push(operands.x->subtract(*operands.y));
-            break;
-        }
-        case 4:
-            readLineAsNumber(interp);
-            break;
-        case 5:
-            readCharacter(interp);
-            break;
-        case 6:
-            interp.mainStack->push(count(interp.auxStack->size()));
-            break;
-        case 7:
-            interp.mainStack->push(count(interp.mainStack->size()));
-            break;
-    }
-}
-
 void startLibrary(Interpreter& interp) {
     interp.newline = integer(Int::create(std::int32_t{10}));
-    Ref<Stack> first(new Stack);
-    Ref<Stack> second(new Stack);
-    Ref<Stack> third(new Stack);
-    for (int number : {3, 2, 1, 0}) first->push(Ref<Object>(new LibraryProcedure(number)));
-    for (int number : {5, 4}) second->push(Ref<Object>(new LibraryProcedure(number)));
-    for (int number : {7, 6}) third->push(Ref<Object>(new LibraryProcedure(number)));
-    interp.mainStack->push(third);
-    interp.mainStack->push(second);
-    interp.mainStack->push(first);
+    // Each stack gets its procedures from the highest number down, so the
+    // lowest ends on top; the stacks go onto the main stack the same way.
+    Ref<Stack> stacks[kLibraryStacks] = {Ref<Stack>(new Stack), Ref<Stack>(new Stack), Ref<Stack>(new Stack)};
+    for (auto spec = std::rbegin(kLibrary); spec != std::rend(kLibrary); ++spec) {
+        stacks[spec->startStack]->push(Ref<Object>(new LibraryProcedure(*spec)));
+    }
+    for (int i = kLibraryStacks; i-- > 0;) interp.mainStack->push(stacks[i]);
 }
 
 }  // namespace kesto::interp

@@ -1,29 +1,19 @@
 // The root of every value a running program touches, with intrusive reference
-// counting, and the interpreter's two exception classes.
+// counting.
 //
 // Two roles are played by these objects: a program element can stand in the
 // program queue (Instruction, Procedure, Rational) and a stack object can
 // stand on a stack (Procedure, Stack, Rational, LibraryProcedure). The role is
 // told by the kind tag; the run loop dispatches on it with a switch.
+//
+// The interpreter runs on one thread: reference counts are plain integers,
+// and the queue of objects being destroyed (object.cpp) is a plain global.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <utility>
 
-#include "base/exception.h"
-
 namespace kesto::interp {
-
-class ProgramRuntimeException : public Exception {
-public:
-    using Exception::Exception;
-};
-
-class ProgramParseException : public Exception {
-public:
-    using Exception::Exception;
-};
 
 class Object {
 public:
@@ -35,15 +25,6 @@ public:
     virtual ~Object() = default;
 
     Kind kind() const noexcept { return kind_; }
-    bool isProgramElement() const noexcept { return kind_ != Kind::stack && kind_ != Kind::libraryProcedure; }
-    bool isStackObject() const noexcept { return kind_ != Kind::instruction; }
-
-    // The text form: what traces show for the object, alone or as an item of
-    // a stack or procedure.
-    std::string toString() const;
-    // Equality and hash are identity.
-    bool equals(const Object& other) const noexcept { return this == &other; }
-    std::size_t hash() const noexcept { return reinterpret_cast<std::size_t>(this); }
 
     void retain() const noexcept { ++refs_; }
     void release() const noexcept {
@@ -56,7 +37,7 @@ private:
     // so that dropping a structure nested a million deep does not recurse.
     static void destroy(const Object* object) noexcept;
 
-    mutable std::uint32_t refs_ = 0;
+    mutable std::uint32_t refs_ = 0;  // not atomic: one thread
     Kind kind_;
     mutable const Object* nextToDestroy_ = nullptr;
 };
@@ -93,10 +74,5 @@ public:
 private:
     T* object_ = nullptr;
 };
-
-template <class T, class... Args>
-Ref<T> make(Args&&... args) {
-    return Ref<T>(new T(std::forward<Args>(args)...));
-}
 
 }  // namespace kesto::interp

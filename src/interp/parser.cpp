@@ -1,7 +1,9 @@
 #include "interp/parser.h"
 
+#include "interp/errors.h"
 #include "interp/interpreter.h"
 #include "interp/program.h"
+#include "interp/rational.h"
 #include "interp/utf8.h"
 
 namespace kesto::interp {
@@ -20,8 +22,8 @@ std::string_view characterAt(std::string_view text, std::size_t position) {
     return text.substr(position, length);
 }
 
-}  // namespace
-
+// The number literal that starts at position (a "-" or a digit); position is
+// moved to the literal's last character.
 Ref<Rational> parseNumber(std::string_view text, std::size_t& position) {
     std::size_t end = position;
     if (text[end] == '-') ++end;
@@ -37,6 +39,8 @@ Ref<Rational> parseNumber(std::string_view text, std::size_t& position) {
     position = end - 1;
     return Ref<Rational>(new Rational(std::move(numerator)));
 }
+
+}  // namespace
 
 std::vector<Ref<Object>> parseProgram(std::string_view text, const Interpreter& interpreter,
                                       std::vector<std::size_t>* topLevelPositions) {
@@ -69,18 +73,11 @@ std::vector<Ref<Object>> parseProgram(std::string_view text, const Interpreter& 
                 open.pop_back();
                 break;
             }
-            case '!':
-            case '<':
-            case '>':
-            case '*':
-            case '&':
-            case '@':
-            case '\\':
-                current.push_back(interpreter.instruction(c));
-                positions.push_back(i);
-                break;
             default:
-                if (c == '-' || isDigit(c)) {
+                if (const Ref<Instruction>* instruction = interpreter.instruction(c)) {
+                    current.push_back(*instruction);
+                    positions.push_back(i);
+                } else if (c == '-' || isDigit(c)) {
                     positions.push_back(i);
                     current.push_back(parseNumber(text, i));
                 } else if (!isLetter(c) && !isWhiteSpace(c)) {

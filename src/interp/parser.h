@@ -1,4 +1,6 @@
-// Turns program text into the top-level list of program elements.
+// Turns program text into the top-level list of program elements. Which
+// characters are instructions is the machine's instruction set
+// (Interpreter::instruction).
 #pragma once
 
 #include <cstddef>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "interp/object.h"
-#include "interp/rational.h"
 
 namespace kesto::interp {
 
@@ -18,9 +19,5 @@ class Interpreter;
 // topLevelPositions, when given, for the top-level elements.
 std::vector<Ref<Object>> parseProgram(std::string_view text, const Interpreter& interpreter,
                                       std::vector<std::size_t>* topLevelPositions = nullptr);
-
-// The number literal that starts at position (a "-" or a digit); position is
-// moved to the literal's last character.
-Ref<Rational> parseNumber(std::string_view text, std::size_t& position);
 
 }  // namespace kesto::interp

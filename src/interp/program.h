@@ -1,26 +1,36 @@
-// Program elements that are not numbers: the seven one-character instructions
-// and procedures (bracketed groups of elements).
+// Program elements that are not numbers, and the library procedures: the
+// one-character instructions, procedures (bracketed groups of elements) and
+// the built-in procedures that stand on stacks. What an instruction or a
+// library procedure does is the machine's: each is one row of its table
+// (kInstructionSet in interpreter.cpp, kLibrary in library.cpp).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "interp/object.h"
 
 namespace kesto::interp {
 
+class Interpreter;
+
+// One instruction of the language: its character (also its text form), its
+// name, and what it does to the machine.
+struct InstructionSpec {
+    char op;
+    const char* name;
+    void (*execute)(Interpreter& machine);
+};
+
 class Instruction final : public Object {
 public:
-    explicit Instruction(char op) noexcept : Object(Kind::instruction), op_(op) {}
+    explicit Instruction(const InstructionSpec& spec) noexcept : Object(Kind::instruction), op_(spec.op) {}
     char op() const noexcept { return op_; }
 
 private:
-    char op_;
+    char op_;  // the row of the instruction set is found by its character
 };
-
-// The seven instruction characters, in the order their shared objects are
-// made.
-inline constexpr char kInstructionChars[] = {'!', '<', '>', '*', '&', '@', '\\'};
 
 class Procedure final : public Object {
 public:
@@ -35,6 +45,25 @@ public:
 private:
     std::vector<Ref<Object>> body_;
     std::vector<std::size_t> sourcePositions_;
+};
+
+// One library procedure: its number, its name (also its text form, "Lib0"
+// to "Lib7"), the library stack that start-up puts it on, and what it does.
+struct LibrarySpec {
+    std::int32_t number;
+    const char* name;
+    int startStack;  // 0 for the stack on top of the main stack at start-up
+    void (*invoke)(Interpreter& machine);
+};
+
+class LibraryProcedure final : public Object {
+public:
+    explicit LibraryProcedure(const LibrarySpec& spec) noexcept : Object(Kind::libraryProcedure), spec_(spec) {}
+    const LibrarySpec& spec() const noexcept { return spec_; }
+    std::int32_t number() const noexcept { return spec_.number; }
+
+private:
+    const LibrarySpec& spec_;
 };
 
 }  // namespace kesto::interp

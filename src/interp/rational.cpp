@@ -5,6 +5,8 @@
 #include "base/checks.h"
 #include "bigint/continued_fraction.h"
 #include "bigint/gcd.h"
+#include "interp/errors.h"
+#include "interp/utf8.h"
 
 namespace kesto::interp {
 
@@ -21,24 +23,6 @@ Int exactQuotient(const Int& a, const Int& b) { return isOne(b) ? a : a.divide(b
 
 Int gcdOf(const Int& a, const Int& b) { return bigint::gcd(a, b); }
 
-void appendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 bool isScalarValue(const Int& term) {
     if (term.isNegative() || !term.fitsUint()) return false;
     std::uint32_t code = term.toUint();
@@ -50,8 +34,9 @@ bool isScalarValue(const Int& term) {
 #if !KESTO_CHECKS_ENABLED
 namespace {
 
-// Released numbers, linked through their own first bytes. The sanitizers of
-// the checked build see every allocation as it is, so it keeps no list.
+// Released numbers, linked through their own first bytes: a plain global,
+// as the interpreter has one thread. The sanitizers of the checked build see
+// every allocation as it is, so it keeps no list.
 struct FreeNumber {
     FreeNumber* next;
 };
@@ -181,22 +166,6 @@ Int Rational::splitInteger(Ref<Rational>& rest, bool reciprocal) const {
         rest = makeCanonical(r, denominator_);
     }
     return q;
-}
-
-std::vector<Int> Rational::continuedFractionTerms() const {
-    std::vector<Int> terms;
-    Int n = numerator_;
-    Int d = denominator_;
-    // Euclid's algorithm on numerator and denominator: each term is a floor,
-    // and the reciprocal of the fractional part is d / r.
-    while (!isOne(d)) {
-        Int r;
-        terms.push_back(bigint::divModRounded(n, d, r, Rounding::floor));
-        n = std::move(d);
-        d = std::move(r);
-    }
-    terms.push_back(std::move(n));
-    return terms;
 }
 
 std::string Rational::toText() const {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "bigint/bigint_int.h"
 #include "interp/object.h"
@@ -36,8 +35,6 @@ public:
     // The floor of this number; rest is the fractional part, or with
     // reciprocal its reciprocal (asked for only when this is not an integer).
     Int splitInteger(Ref<Rational>& rest, bool reciprocal) const;
-    // The regular continued fraction [a0; a1, ..., ak] of this number.
-    std::vector<Int> continuedFractionTerms() const;
     // The characters whose code points are the terms, as UTF-8; fails with
     // "Invalid Unicode codepoint %s" at the first term that is not a Unicode
     // scalar value.

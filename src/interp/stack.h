@@ -2,14 +2,11 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <vector>
 
 #include "interp/object.h"
 
 namespace kesto::interp {
-
-class Output;
 
 class Stack final : public Object {
 public:
@@ -39,19 +36,11 @@ public:
     // bottom, leaving this stack as it was.
     void invoke(Stack& aux);
 
-    // The "s" trace: one line "label (count) Top: text", or with verbose
-    // the label and then one line per object from the top down.
-    void printTrace(Output& out, const char* label, bool verbose) const;
-
 private:
     [[noreturn]] static void failEmptyPop();
     [[noreturn]] static void failEmptyDup();
 
     std::vector<Ref<Object>> items_;
 };
-
-// Appends the text form of object to out. Nested stacks and procedures are
-// walked with an explicit work list, so any depth is fine.
-void appendText(std::string& out, const Object& object);
 
 }  // namespace kesto::interp

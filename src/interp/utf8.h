@@ -1,8 +1,10 @@
-// UTF-8 helpers for input lines and program text.
+// All of the UTF-8 code: checking input lines, decoding them, and encoding
+// the characters that numbers print.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kesto::interp {
@@ -18,5 +20,8 @@ std::uint32_t decodeUtf8(std::string_view text, std::size_t& position) noexcept;
 
 // The length of the sequence that starts with this byte (1 for a stray byte).
 std::size_t utf8SequenceLength(unsigned char lead) noexcept;
+
+// Appends the UTF-8 form of a Unicode scalar value.
+void appendUtf8(std::string& out, std::uint32_t code);
 
 }  // namespace kesto::interp

@@ -11,17 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
-#include <new>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <emscripten.h>
 
-#include "base/exception.h"
-#include "interp/interpreter.h"
-#include "interp/parser.h"
+#include "interp/driver.h"
 
 namespace {
 
@@ -29,6 +24,7 @@ using kesto::interp::ByteSink;
 using kesto::interp::ByteSource;
 using kesto::interp::Interpreter;
 using kesto::interp::Options;
+using kesto::interp::RunHooks;
 
 constexpr int kOutputLimitReached = -1;
 constexpr int kStepLimitReached = -2;
@@ -68,8 +64,8 @@ void emitPosition(int stream, std::size_t position) {
     kesto_emit(stream, text.data(), text.size());
 }
 
-// Not a kesto::Exception, so that the driver does not report it as an error
-// of the program: it ends the run on its way out to the entry point.
+// Not an error of the program, so the driver lets it pass: it ends the run
+// on its way out to the entry point.
 struct OutputLimitReached {};
 
 class BlockSource final : public ByteSource {
@@ -131,86 +127,84 @@ std::vector<std::string> splitArguments(const char* packed, int count) {
     return args;
 }
 
-void reportError(ByteSink& errors, const std::string& message) {
-    std::string line = "Error: " + message + "\n";
-    errors.write(line.data(), line.size());
-}
-
-// The trace letters, read as the command-line tool reads them; false for
-// any other letter, for which it prints its usage banner.
-bool readOptions(const std::vector<std::string>& args, Options& options) {
-    for (const std::string& arg : args) {
-        for (char c : arg) {
-            switch (c) {
-                case '-': break;
-                case 'e': options.traceElements = true; break;
-                case 's': options.traceStacks = true; break;
-                case 'v': options.verboseTraces = true; break;
-                default: return false;
+// Slice by slice, so that what the program writes reaches the host while it
+// runs, even a program that then loops without end.
+class SlicedRun final : public RunHooks {
+public:
+    int run(Interpreter& interpreter, const Options& options) override {
+        double handedOver = emscripten_get_now();
+        while (!interpreter.run(options, kSliceSteps)) {
+            stepsBeforeSlice += kSliceSteps;
+            if (emscripten_get_now() - handedOver >= kHandOverMilliseconds) {
+                interpreter.output.flush();
+                kesto_emit(kHandOver, nullptr, 0);
+                handedOver = emscripten_get_now();
             }
         }
+        return 0;
     }
-    return true;
-}
+    std::uint64_t stepsBeforeSlice = 0;  // in the slices that ran to their end
+};
 
-void loadProgram(Interpreter& interpreter) {
-    std::vector<std::size_t> positions;
-    std::vector<kesto::interp::Ref<kesto::interp::Object>> program =
-        kesto::interp::parseProgram(interpreter.readProgramText(), interpreter, &positions);
-    interpreter.setProgram(std::move(program), std::move(positions));
-}
-
-// Reads and parses the program, then has runProgram run it, like the
-// command-line tool: an error is reported after what was written before it.
-int drive(ByteSource& input, ByteSink& output, ByteSink& errors,
-          const std::function<int(Interpreter&)>& runProgram) {
-    std::string failure;
-    try {
-        Interpreter interpreter(input, output);
-        try {
-            loadProgram(interpreter);
-            int status = runProgram(interpreter);
-            interpreter.output.flush();
-            return status;
-        } catch (const kesto::Exception& error) {
-            failure = error.message();
-        } catch (const std::bad_alloc&) {
-            failure = "Out of memory";
-        } catch (const std::length_error&) {
-            failure = "Out of memory";
+// The run again: the first skippedSteps elements at full speed and then one
+// at a time, noting where each element starts.
+class LocatingRun final : public RunHooks {
+public:
+    explicit LocatingRun(std::uint64_t skippedSteps) noexcept : skippedSteps_(skippedSteps) {}
+    int run(Interpreter& interpreter, const Options& options) override {
+        if (skippedSteps_ != 0 && interpreter.run(options, skippedSteps_)) return 0;
+        for (;;) {
+            position = interpreter.nextElementPosition();
+            if (interpreter.run(options, 1)) return 0;
         }
-        interpreter.output.flush();
-    } catch (const kesto::Exception& error) {
-        failure = error.message();
-    } catch (const std::bad_alloc&) {
-        failure = "Out of memory";
     }
-    reportError(errors, failure);
-    return 1;
-}
+    std::size_t position = std::string::npos;  // where the last element tried starts
 
-// Runs the program once more without output, the first skippedSteps
-// elements at full speed and then one at a time, and reports where the
-// element starts that fails. Runs are deterministic for a given input.
+private:
+    std::uint64_t skippedSteps_;
+};
+
+// Runs the program once more without output or options and reports where
+// the element starts that fails. Runs are deterministic for a given input.
 void locateFailure(const char* input, std::size_t inputSize, std::uint64_t skippedSteps) {
     BlockSource source(input, inputSize);
     DiscardSink discard;
-    Options none;
-    std::size_t position = std::string::npos;
-    try {
-        Interpreter interpreter(source, discard);
-        loadProgram(interpreter);
-        if (skippedSteps != 0 && interpreter.run(none, skippedSteps)) return;
-        for (;;) {
-            position = interpreter.nextElementPosition();
-            if (interpreter.run(none, 1)) return;
-        }
-    } catch (const kesto::Exception&) {
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
+    LocatingRun locating(skippedSteps);
+    if (kesto::interp::runKesto({}, source, discard, discard, locating) == 1) {
+        emitPosition(kErrorPosition, locating.position);
     }
-    emitPosition(kErrorPosition, position);
 }
+
+// At most maxSteps elements, each followed by where it starts in the program
+// text, and the element that fails by where it starts as well.
+class SteppedRun final : public RunHooks {
+public:
+    SteppedRun(HostSink& output, std::uint32_t maxSteps) noexcept : output_(output), maxSteps_(maxSteps) {}
+    int run(Interpreter& interpreter, const Options& options) override {
+        for (std::uint32_t step = 0;; ++step) {
+            if (step == maxSteps_) return kStepLimitReached;
+            position_ = interpreter.nextElementPosition();
+            output_.startStep();
+            stepping_ = true;
+            bool finished = interpreter.run(options, 1);
+            stepping_ = false;
+            interpreter.output.flush();
+            emitPosition(kStepPosition, position_);
+            if (finished) return 0;
+        }
+    }
+    void failed() override {
+        if (!stepping_) return;
+        emitPosition(kStepPosition, position_);
+        emitPosition(kErrorPosition, position_);
+    }
+
+private:
+    HostSink& output_;
+    std::uint32_t maxSteps_;
+    std::size_t position_ = std::string::npos;
+    bool stepping_ = false;
+};
 
 }  // namespace
 
@@ -223,29 +217,13 @@ EMSCRIPTEN_KEEPALIVE int kesto_run(const char* packedArgs, int argCount, const c
     BlockSource source(input, inputSize);
     HostSink output(kStdout, outputLimit, true);
     HostSink errors(kStderr, outputLimit, false);
-    std::vector<std::string> args = splitArguments(packedArgs, argCount);
-    Options options;
+    const double started = emscripten_get_now();
+    SlicedRun sliced;
     try {
-        if (!readOptions(args, options)) return kesto::interp::runKesto(args, source, output, errors);
-        // Slice by slice, so that what the program writes reaches the host
-        // while it runs, even a program that then loops without end.
-        const double started = emscripten_get_now();
-        double handedOver = started;
-        std::uint64_t stepsBeforeSlice = 0;
-        int status = drive(source, output, errors, [&](Interpreter& interpreter) {
-            while (!interpreter.run(options, kSliceSteps)) {
-                stepsBeforeSlice += kSliceSteps;
-                if (emscripten_get_now() - handedOver >= kHandOverMilliseconds) {
-                    interpreter.output.flush();
-                    kesto_emit(kHandOver, nullptr, 0);
-                    handedOver = emscripten_get_now();
-                }
-            }
-            return 0;
-        });
+        int status = kesto::interp::runKesto(splitArguments(packedArgs, argCount), source, output, errors, sliced);
         if (status == 1 && emscripten_get_now() - started < kLongestRunToLocate) {
             kesto_emit(kHandOver, nullptr, 0);
-            locateFailure(input, inputSize, stepsBeforeSlice);
+            locateFailure(input, inputSize, sliced.stepsBeforeSlice);
         }
         return status;
     } catch (const OutputLimitReached&) {
@@ -261,30 +239,9 @@ EMSCRIPTEN_KEEPALIVE int kesto_steps(const char* input, std::size_t inputSize, s
     BlockSource source(input, inputSize);
     HostSink output(kStdout, outputLimit, true);
     HostSink errors(kStderr, outputLimit, false);
-    Options all;
-    all.traceElements = all.traceStacks = all.verboseTraces = true;
+    SteppedRun stepped(output, maxSteps);
     try {
-        return drive(source, output, errors, [&](Interpreter& interpreter) {
-            for (std::uint32_t step = 0;; ++step) {
-                if (step == maxSteps) return kStepLimitReached;
-                std::size_t position = interpreter.nextElementPosition();
-                output.startStep();
-                bool finished;
-                try {
-                    finished = interpreter.run(all, 1);
-                } catch (const OutputLimitReached&) {
-                    throw;
-                } catch (...) {
-                    interpreter.output.flush();
-                    emitPosition(kStepPosition, position);
-                    emitPosition(kErrorPosition, position);
-                    throw;
-                }
-                interpreter.output.flush();
-                emitPosition(kStepPosition, position);
-                if (finished) return 0;
-            }
-        });
+        return kesto::interp::runKesto({"-esv"}, source, output, errors, stepped);
     } catch (const OutputLimitReached&) {
         return kOutputLimitReached;
     }

@@ -7,6 +7,7 @@
 
 #include "base/exception.h"
 #include "interp/memory_io.h"
+#include "interp/utf8.h"
 
 namespace kesto::interp {
 namespace {
@@ -21,9 +22,11 @@ std::vector<std::string> linesOf(const std::string& input, std::size_t chunk) {
     Output output(sink);
     ConsoleReader reader(source, output);
     std::vector<std::string> lines;
-    while (reader.inputAvailable()) {
-        lines.push_back(reader.inputLine);
-        reader.discardLine();
+    std::vector<std::uint32_t> codes;
+    while (reader.readRestOfLine(codes)) {
+        std::string& line = lines.emplace_back();
+        for (std::uint32_t code : codes) appendUtf8(line, code);
+        codes.clear();
     }
     EXPECT_FALSE(reader.inputAvailable());
     return lines;
@@ -68,10 +71,10 @@ TEST(ConsoleReader, ReadsOnlyWhenALineIsNeeded) {
     int readsForFirstLine = source.reads;
     ASSERT_TRUE(reader.inputAvailable());
     EXPECT_EQ(source.reads, readsForFirstLine) << "a ready line needs no read";
-    EXPECT_EQ(reader.inputLine, "first");
-    EXPECT_EQ(reader.inputState, ConsoleReader::State::lineReady);
-    reader.discardLine();
-    EXPECT_EQ(reader.inputState, ConsoleReader::State::needLine);
+    std::vector<std::uint32_t> codes;
+    ASSERT_TRUE(reader.readRestOfLine(codes));
+    EXPECT_EQ(codes, (std::vector<std::uint32_t>{'f', 'i', 'r', 's', 't'}));
+    EXPECT_EQ(source.reads, readsForFirstLine) << "the line was there already";
 }
 
 TEST(ConsoleReader, EndOfInputIsFinal) {
@@ -80,9 +83,12 @@ TEST(ConsoleReader, EndOfInputIsFinal) {
     Output output(sink);
     ConsoleReader reader(source, output);
     EXPECT_FALSE(reader.inputAvailable());
-    EXPECT_EQ(reader.inputState, ConsoleReader::State::endOfInput);
     int reads = source.reads;
-    EXPECT_FALSE(reader.inputAvailable());
+    std::uint32_t code = 0;
+    EXPECT_EQ(reader.readCharacter(code), ConsoleReader::Next::endOfInput);
+    std::vector<std::uint32_t> codes;
+    EXPECT_FALSE(reader.readRestOfLine(codes));
+    EXPECT_TRUE(codes.empty());
     EXPECT_EQ(source.reads, reads);
 }
 
@@ -145,12 +151,13 @@ TEST(ConsoleReader, ReportsHowMuchInputWasConsumed) {
             MemorySink sink;
             Output output(sink);
             ConsoleReader reader(source, output);
-            for (int i = 0; i < c.linesTaken; ++i) {
-                ASSERT_TRUE(reader.inputAvailable()) << c.name;
-                reader.discardLine();
-            }
+            std::vector<std::uint32_t> codes;
+            for (int i = 0; i < c.linesTaken; ++i) ASSERT_TRUE(reader.readRestOfLine(codes)) << c.name;
             if (c.charactersTaken >= 0 && reader.inputAvailable()) {
-                reader.inputPos += static_cast<std::size_t>(c.charactersTaken);
+                std::uint32_t code = 0;
+                for (int i = 0; i < c.charactersTaken; ++i) {
+                    ASSERT_EQ(reader.readCharacter(code), ConsoleReader::Next::character) << c.name;
+                }
             }
             reader.giveBackUnread();
             EXPECT_EQ(source.consumed, c.consumed) << c.name << ", chunk " << chunk;

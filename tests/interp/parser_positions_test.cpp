@@ -37,7 +37,7 @@ TEST(ParserPositions, NextElementFollowsTheRun) {
     MemorySink sink;
     Interpreter interpreter(input, sink);
     std::vector<std::size_t> top;
-    std::vector<Ref<Object>> program = parseProgram(interpreter.readProgramText(), interpreter, &top);
+    std::vector<Ref<Object>> program = parseProgram(interpreter.reader.readProgramText(), interpreter, &top);
     interpreter.setProgram(std::move(program), std::move(top));
     std::vector<std::size_t> seen;
     for (;;) {

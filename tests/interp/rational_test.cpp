@@ -5,12 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "bigint/continued_fraction.h"
+#include "interp/errors.h"
+#include "interp/text_form.h"
+
 namespace kesto::interp {
 namespace {
 
 Ref<Rational> q(std::int32_t n, std::int32_t d = 1) { return Rational::make(Int(n), Int(d)); }
 
-std::string text(const Ref<Rational>& r) { return r->toString(); }
+std::string text(const Ref<Rational>& r) {
+    std::string out;
+    appendText(out, *r);
+    return out;
+}
 
 TEST(Rational, CanonicalForm) {
     EXPECT_EQ(text(q(0, -5)), " 0/1");
@@ -100,9 +108,16 @@ TEST(Rational, SplitInteger) {
     EXPECT_EQ(text(rest), " 0/1");
 }
 
+// The terms the way toText finds them: the floor, then Euclid's quotients
+// on the denominator and the numerator of the fractional part.
 std::vector<std::string> terms(const Ref<Rational>& r) {
     std::vector<std::string> out;
-    for (const Int& t : r->continuedFractionTerms()) out.push_back(t.toString());
+    Ref<Rational> fraction;
+    out.push_back(r->splitInteger(fraction, false).toString());
+    if (!r->isInteger()) {
+        bigint::forEachContinuedFractionTerm(r->denominator(), fraction->numerator(),
+                                             [&out](const Int& t) { out.push_back(t.toString()); });
+    }
     return out;
 }
 

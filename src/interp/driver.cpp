@@ -1,0 +1,129 @@
+#include "interp/driver.h"
+
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+#include "base/exception.h"
+#include "interp/library.h"
+#include "interp/parser.h"
+
+namespace kesto::interp {
+
+namespace {
+
+const char* const kUsage =
+    "kesto: Brannock\n"
+    "DROSK 0.1 interpreter\n"
+    "Exact rational arithmetic on two stacks; the program is read from standard input.\n"
+    "Usage: kesto [-esv]\n"
+    "Use '$' to end program code\n"
+    "\n"
+    "Debugging options:\n"
+    "  -s  trace stack state\n"
+    "  -e  trace next element\n"
+    "  -v  verbose\n";
+
+// Runs work; an error that it raises becomes its message in failure, and
+// the answer false. Anything else that is thrown (a host's own way of
+// ending a run) passes.
+template <class Work>
+bool runReportingErrors(std::string& failure, Work&& work) {
+    try {
+        work();
+        return true;
+    } catch (const Exception& error) {
+        failure = error.message();
+    } catch (const std::bad_alloc&) {
+        failure = "Out of memory";
+    } catch (const std::length_error&) {
+        failure = "Out of memory";
+    }
+    return false;
+}
+
+void reportError(ByteSink& errors, const std::string& message) {
+    std::string line = "Error: " + message + "\n";
+    try {
+        errors.write(line.data(), line.size());
+    } catch (const Exception&) {
+        // Nowhere left to report to; the status still tells.
+    }
+}
+
+// Publishes the interpreter for signal handlers until it goes out of scope.
+class RunningInterpreter {
+public:
+    RunningInterpreter() noexcept = default;
+    void publish(Interpreter& interpreter) noexcept { runningInterpreter.store(&interpreter); }
+    ~RunningInterpreter() { runningInterpreter.store(nullptr); }
+    RunningInterpreter(const RunningInterpreter&) = delete;
+    RunningInterpreter& operator=(const RunningInterpreter&) = delete;
+};
+
+}  // namespace
+
+int RunHooks::run(Interpreter& interpreter, const Options& options) {
+    interpreter.run(options);
+    return 0;
+}
+
+bool scanOptions(const std::vector<std::string>& args, Options& options) {
+    for (const std::string& arg : args) {
+        for (char c : arg) {
+            switch (c) {
+                case '-': break;
+                case 'e': options.traceElements = true; break;
+                case 's': options.traceStacks = true; break;
+                case 'v': options.verboseTraces = true; break;
+                default: return false;
+            }
+        }
+    }
+    return true;
+}
+
+int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& output,
+             ByteSink& errors) {
+    RunHooks toTheEnd;
+    return runKesto(args, input, output, errors, toTheEnd);
+}
+
+int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& sink, ByteSink& errors,
+             RunHooks& hooks) {
+    std::unique_ptr<Interpreter> interpreter;
+    RunningInterpreter running;  // unpublished before the interpreter goes
+    std::string failure;
+    int status = 0;
+    bool withoutError = runReportingErrors(failure, [&] {
+        interpreter = std::make_unique<Interpreter>(input, sink);
+        startLibrary(*interpreter);
+        running.publish(*interpreter);
+        Options options;
+        if (!scanOptions(args, options)) {
+            interpreter->output.append(kUsage);
+            interpreter->output.flush();
+            status = 113;
+            return;
+        }
+        std::vector<std::size_t> positions;
+        std::vector<Ref<Object>> program =
+            parseProgram(interpreter->reader.readProgramText(), *interpreter, &positions);
+        hooks.loaded(program);
+        interpreter->setProgram(std::move(program), std::move(positions));
+        status = hooks.run(*interpreter, options);
+        interpreter->output.flush();
+    });
+    if (interpreter) {
+        // What the program wrote before the error stays, ahead of the error.
+        std::string ignored;
+        if (!withoutError) runReportingErrors(ignored, [&] { interpreter->output.flush(); });
+        interpreter->reader.giveBackUnread();
+    }
+    if (withoutError) return status;
+    hooks.failed();
+    reportError(errors, failure);
+    return 1;
+}
+
+}  // namespace kesto::interp

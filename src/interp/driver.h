@@ -1,0 +1,44 @@
+// The driver: the command-line program minus its streams. It scans the
+// option letters, reads the program text, has the parser and the machine
+// run it, and is the one place where an error becomes the "Error:" line and
+// exit status 1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "interp/interpreter.h"
+
+namespace kesto::interp {
+
+// How runKesto runs a program once it is parsed and loaded. The command-line
+// tool runs it to the end; the playground runs it in slices or one step at a
+// time, and the fuzzer under a step budget.
+class RunHooks {
+public:
+    virtual ~RunHooks() = default;
+    // The program as parsed, just before it is loaded.
+    virtual void loaded(const std::vector<Ref<Object>>& program) { static_cast<void>(program); }
+    // Runs the loaded program and returns the exit status of a run that
+    // raised no error. By default: to the end, status 0.
+    virtual int run(Interpreter& interpreter, const Options& options);
+    // An error ended the run: what the program wrote before it is out, the
+    // error line is not yet.
+    virtual void failed() {}
+};
+
+// The option letters in args ("-", "e", "s", "v" in any mix); false at any
+// other character, for which the usage banner is due.
+bool scanOptions(const std::vector<std::string>& args, Options& options);
+
+// The whole command-line program: option letters in args (the program's own
+// name excluded), then reading, parsing and running. Returns the exit
+// status: 0, 1 after an error (reported on errors as "Error: message"), or
+// 113 after the usage banner. Input read ahead but not consumed is given
+// back to the source at the end.
+int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& output, ByteSink& errors);
+int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& output, ByteSink& errors,
+             RunHooks& hooks);
+
+}  // namespace kesto::interp
