@@ -362,7 +362,9 @@ class ScratchWords {
 public:
     explicit ScratchWords(std::size_t count) : data_(inline_), size_(count) {
         if (count > kInlineWords) {
-            heap_ = std::make_unique_for_overwrite<Word[]>(count);
+            // Left uninitialised (new, not make_unique_for_overwrite, which the
+            // WebAssembly toolchain's library lacks).
+            heap_ = std::unique_ptr<Word[]>(new Word[count]);
             data_ = heap_.get();
         }
     }

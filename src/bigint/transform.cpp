@@ -314,7 +314,7 @@ void transformLoaded(Word* x, std::size_t n, std::size_t count, const Word* root
 
 class Memory {
 public:
-    explicit Memory(std::size_t count) : data_(std::make_unique_for_overwrite<Word[]>(count)), size_(count) {}
+    explicit Memory(std::size_t count) : data_(std::unique_ptr<Word[]>(new Word[count])), size_(count) {}
     ~Memory() { secureWipe(data_.get(), size_ * sizeof(Word)); }
     Memory(const Memory&) = delete;
     Memory& operator=(const Memory&) = delete;
