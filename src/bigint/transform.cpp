@@ -216,9 +216,9 @@ void inverse(Word* x, std::size_t n, const Word* roots, const Montgomery& field)
 }
 
 // roots[h + j] = w_2h^j for every level h = 1, 2, ..., n/2 (n >= 2).
-void fillRoots(Word* roots, std::size_t n, const PrimeField& spec, const Montgomery& field) {
-    const Word generator = field.toForm(spec.generator);
-    const Word step = field.power(generator, (spec.prime - 1) / n);  // w_n
+void fillRoots(Word* roots, std::size_t n, const PrimeField& primeField, const Montgomery& field) {
+    const Word generator = field.toForm(primeField.generator);
+    const Word step = field.power(generator, (primeField.prime - 1) / n);  // w_n
     const std::size_t half = n / 2;
     Word w = field.one();
     for (std::size_t j = 0; j < half; ++j) {

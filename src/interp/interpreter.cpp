@@ -20,7 +20,7 @@ namespace {
 
 // The instruction set. The machine's state is its stacks and queue; an
 // instruction reaches them only through the public interface.
-constexpr InstructionSpec kInstructionSet[] = {
+constexpr InstructionRow kInstructionSet[] = {
     {'!', "invoke", [](Interpreter& m) { m.invoke(m.mainStack->pop()); }},
     {'<', "from aux", [](Interpreter& m) { m.mainStack->push(m.auxStack->pop()); }},
     {'>', "to aux", [](Interpreter& m) { m.auxStack->push(m.mainStack->pop()); }},
@@ -79,7 +79,7 @@ void printStackTrace(Output& out, const char* label, const Stack& stack, bool ve
 
 Interpreter::Interpreter(ByteSource& input, ByteSink& sink)
     : mainStack(new Stack), auxStack(new Stack), output(sink), reader(input, output) {
-    for (const InstructionSpec& spec : kInstructionSet) instructions_.emplace_back(new Instruction(spec));
+    for (const InstructionRow& row : kInstructionSet) instructions_.emplace_back(new Instruction(row));
 }
 
 Interpreter::~Interpreter() = default;
@@ -157,7 +157,7 @@ void Interpreter::invoke(Ref<Object> object) {
             break;
         }
         case Object::Kind::libraryProcedure:
-            static_cast<const LibraryProcedure&>(*object).spec().invoke(*this);
+            static_cast<const LibraryProcedure&>(*object).row().invoke(*this);
             break;
         case Object::Kind::instruction:
             break;  // instructions never stand on a stack

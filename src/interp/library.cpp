@@ -96,7 +96,7 @@ void subtract(Interpreter& interp) {
 void auxDepth(Interpreter& interp) { interp.mainStack->push(count(interp.auxStack->size())); }
 void mainDepth(Interpreter& interp) { interp.mainStack->push(count(interp.mainStack->size())); }
 
-constexpr LibrarySpec kLibrary[] = {
+constexpr LibraryRow kLibrary[] = {
     {0, "Lib0", 0, conditionalDrop},
     {1, "Lib1", 0, floorDivision},
     {2, "Lib2", 0, divide},
@@ -115,8 +115,8 @@ void startLibrary(Interpreter& interp) {
     // Each stack gets its procedures from the highest number down, so the
     // lowest ends on top; the stacks go onto the main stack the same way.
     Ref<Stack> stacks[kLibraryStacks] = {Ref<Stack>(new Stack), Ref<Stack>(new Stack), Ref<Stack>(new Stack)};
-    for (auto spec = std::rbegin(kLibrary); spec != std::rend(kLibrary); ++spec) {
-        stacks[spec->startStack]->push(Ref<Object>(new LibraryProcedure(*spec)));
+    for (auto row = std::rbegin(kLibrary); row != std::rend(kLibrary); ++row) {
+        stacks[row->startStack]->push(Ref<Object>(new LibraryProcedure(*row)));
     }
     for (int i = kLibraryStacks; i-- > 0;) interp.mainStack->push(stacks[i]);
 }

@@ -17,7 +17,7 @@ class Interpreter;
 
 // One instruction of the language: its character (also its text form), its
 // name, and what it does to the machine.
-struct InstructionSpec {
+struct InstructionRow {
     char op;
     const char* name;
     void (*execute)(Interpreter& machine);
@@ -25,7 +25,7 @@ struct InstructionSpec {
 
 class Instruction final : public Object {
 public:
-    explicit Instruction(const InstructionSpec& spec) noexcept : Object(Kind::instruction), op_(spec.op) {}
+    explicit Instruction(const InstructionRow& row) noexcept : Object(Kind::instruction), op_(row.op) {}
     char op() const noexcept { return op_; }
 
 private:
@@ -49,7 +49,7 @@ private:
 
 // One library procedure: its number, its name (also its text form, "Lib0"
 // to "Lib7"), the library stack that start-up puts it on, and what it does.
-struct LibrarySpec {
+struct LibraryRow {
     std::int32_t number;
     const char* name;
     int startStack;  // 0 for the stack on top of the main stack at start-up
@@ -58,12 +58,12 @@ struct LibrarySpec {
 
 class LibraryProcedure final : public Object {
 public:
-    explicit LibraryProcedure(const LibrarySpec& spec) noexcept : Object(Kind::libraryProcedure), spec_(spec) {}
-    const LibrarySpec& spec() const noexcept { return spec_; }
-    std::int32_t number() const noexcept { return spec_.number; }
+    explicit LibraryProcedure(const LibraryRow& row) noexcept : Object(Kind::libraryProcedure), row_(row) {}
+    const LibraryRow& row() const noexcept { return row_; }
+    std::int32_t number() const noexcept { return row_.number; }
 
 private:
-    const LibrarySpec& spec_;
+    const LibraryRow& row_;
 };
 
 }  // namespace kesto::interp

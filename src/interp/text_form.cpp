@@ -21,7 +21,7 @@ bool openText(std::string& out, const Object& object) {
             static_cast<const Rational&>(object).appendText(out);
             return false;
         case Object::Kind::libraryProcedure:
-            out += static_cast<const LibraryProcedure&>(object).spec().name;
+            out += static_cast<const LibraryProcedure&>(object).row().name;
             return false;
         case Object::Kind::procedure:
             out += '[';
