@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 
 #include "base/checks.h"
 #include "base/wipe.h"
@@ -225,6 +226,19 @@ public:
     }
 
     std::size_t count() const noexcept { return count_; }
+    std::size_t limbs() const noexcept { return block_.size(); }
+
+    // How many of this table's powers a table built with these arguments
+    // would hold, or 0 when it would hold more than this one has: the powers
+    // do not depend on how many were asked for.
+    std::size_t countFor(std::size_t entries, std::size_t stopLimbs) const noexcept {
+        std::size_t count = 1;
+        while (count < entries && (stopLimbs == 0 || 2 * fullLength(count - 1) - 2 < stopLimbs)) {
+            if (count == count_) return 0;
+            ++count;
+        }
+        return count;
+    }
     // Power i is data(i)[0..length(i)) shifted up by shift(i) whole limbs.
     const Limb* data(std::size_t i) const noexcept {
         return const_cast<ScratchLimbs&>(block_).data() + offsets_[i];
@@ -248,6 +262,35 @@ private:
     std::size_t shifts_[kMaxEntries];
     std::size_t count_;
 };
+
+// The powers for one conversion: `count` of them, from a table kept for the
+// radix or, when too large to keep, built for this conversion alone.
+struct Powers {
+    const PowerTable* table;
+    std::size_t count;
+    std::unique_ptr<PowerTable> own;
+};
+
+// Numbers of similar size are often converted one after another (a trace
+// prints the stacks at every step), and squaring the same powers again would
+// take a good part of each conversion. So each radix keeps the largest table
+// it has needed, up to thresholds.keptPowerLimbs; a conversion that needs
+// more powers replaces it. Like the rest of kesto, this assumes one thread.
+Powers powersFor(std::uint32_t radix, Limb bigBase, std::size_t entries, std::size_t stopLimbs = 0) {
+    static std::unique_ptr<PowerTable> kept[17];
+    KESTO_ASSERT(radix < 17);
+    std::unique_ptr<PowerTable>& table = kept[radix];
+    if (table) {
+        if (const std::size_t count = table->countFor(entries, stopLimbs); count != 0) {
+            return {table.get(), count, nullptr};
+        }
+    }
+    auto built = std::make_unique<PowerTable>(bigBase, entries, stopLimbs);
+    const std::size_t count = built->count();
+    if (built->limbs() > thresholds.keptPowerLimbs) return {built.get(), count, std::move(built)};
+    table = std::move(built);
+    return {table.get(), count, nullptr};
+}
 
 // The largest i with 2^i < c, for c >= 2.
 std::size_t lowerHalfExponent(std::size_t c) {
@@ -344,10 +387,10 @@ std::vector<Limb> digitsToLimbsHalving(const Limb* digits, std::size_t count, st
         chunks.data()[j] = hornerChunk(digits, top, end - next, radix);
         next = end;
     }
-    const PowerTable powers(info.bigBase, c >= 2 ? lowerHalfExponent(c) + 1 : 1);
+    const Powers powers = powersFor(radix, info.bigBase, c >= 2 ? lowerHalfExponent(c) + 1 : 1);
     ScratchLimbs scratch(chunksToLimbsScratch(c));
     std::vector<Limb> limbs(c + 1);
-    chunksToLimbsHalving(chunks.data(), c, info.bigBase, powers, limbs.data(), scratch.data());
+    chunksToLimbsHalving(chunks.data(), c, info.bigBase, *powers.table, limbs.data(), scratch.data());
     return limbs;
 }
 
@@ -542,15 +585,15 @@ void limbsToChunksBasecase(const Limb* value, std::size_t n, const RadixInfo& in
 // Every quotient and remainder is below the power that split its parent, so
 // each level uses a smaller power; scratch holds n + 1 limbs per level.
 void limbsToChunksHalving(const Limb* value, std::size_t n, const RadixInfo& info,
-                          const PowerTable& powers, Limb* chunks, std::size_t slots,
-                          Limb* scratch) {
+                          const PowerTable& powers, std::size_t count, Limb* chunks,
+                          std::size_t slots, Limb* scratch) {
     n = significantLength(value, n);
     if (n <= thresholds.limbsToTextSplit) {
         limbsToChunksBasecase(value, n, info, chunks, slots, scratch);
         return;
     }
     // n >= 2 limbs exceed bigBase, the power of index 0.
-    std::size_t i = powers.count() - 1;
+    std::size_t i = count - 1;
     while (!powers.notAbove(i, value, n)) --i;
     const std::size_t low = std::size_t{1} << i;
     const std::size_t powerLength = powers.fullLength(i);
@@ -565,23 +608,25 @@ void limbsToChunksHalving(const Limb* value, std::size_t n, const RadixInfo& inf
     divideLimbs(quotient, remainder + shift, value + shift, n - shift, powers.data(i),
                 powers.length(i));
     Limb* rest = remainder + powerLength;
-    limbsToChunksHalving(remainder, powerLength, info, powers, chunks, low, rest);
-    limbsToChunksHalving(quotient, quotientLength, info, powers, chunks + low, slots - low, rest);
+    limbsToChunksHalving(remainder, powerLength, info, powers, i, chunks, low, rest);
+    limbsToChunksHalving(quotient, quotientLength, info, powers, i, chunks + low, slots - low,
+                         rest);
 }
 
 // limbsToDigitsGeneral by halves, for long numbers of n significant limbs.
 std::size_t limbsToDigitsHalving(const Limb* value, std::size_t n, std::uint32_t radix,
                                  Limb* digits) {
     const RadixInfo info = radixInfoFor(radix);
-    const PowerTable powers(info.bigBase, halvingPowerEntries(n, info), n);
+    const Powers powers = powersFor(radix, info.bigBase, halvingPowerEntries(n, info), n);
     // The scratch of the levels: n + 1 limbs at the top, and below it at most
     // the length of the power that split the level above, plus one.
     std::size_t scratchLength = n + 1;
-    for (std::size_t i = 0; i < powers.count(); ++i) scratchLength += powers.fullLength(i) + 1;
+    for (std::size_t i = 0; i < powers.count; ++i) scratchLength += powers.table->fullLength(i) + 1;
     ScratchLimbs scratch(scratchLength);
     const std::size_t slots = halvingChunkSlots(n, info);
     ScratchLimbs chunks(slots);
-    limbsToChunksHalving(value, n, info, powers, chunks.data(), slots, scratch.data());
+    limbsToChunksHalving(value, n, info, *powers.table, powers.count, chunks.data(), slots,
+                         scratch.data());
     return chunksToDigits(chunks.data(), slots, radix, digits);
 }
 

@@ -29,6 +29,7 @@ Thresholds lowestThresholds() {
     low.textToLimbsSplit = 1;
     low.textToLimbsPiece = 1;
     low.limbsToTextSplit = 1;
+    low.keptPowerLimbs = 0;  // every table built for its conversion alone
 
     return low;
 }

@@ -51,6 +51,9 @@ struct Thresholds {
     std::size_t textToLimbsSplit = 1024;  // chunks (about limbs) up to this: digit by digit
     std::size_t textToLimbsPiece = 64;    // halves are split down to pieces of this many chunks
     std::size_t limbsToTextSplit = 32;    // limbs up to this: division by bigBase
+    // Not a crossover but a memory bound: each radix keeps the largest table of its powers up
+    // to this many limbs (4 MiB) for the next conversion; larger tables live for one.
+    std::size_t keptPowerLimbs = std::size_t{1} << 20;
 };
 
 // The settings in force. kesto is single-threaded: nothing but a test or a
