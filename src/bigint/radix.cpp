@@ -46,6 +46,29 @@ std::int32_t prefixRadix(std::string_view text) {
     }
 }
 
+// Digit values (0 to 15), least significant first, one byte each.
+using Digit = unsigned char;
+
+// A zero-filled array of digit values, wiped before it is released.
+class DigitBuffer {
+public:
+    explicit DigitBuffer(std::size_t count) : data_(std::make_unique<Digit[]>(count)), size_(count) {}
+    ~DigitBuffer() { secureWipe(data_.get(), size_); }
+    DigitBuffer(const DigitBuffer&) = delete;
+    DigitBuffer& operator=(const DigitBuffer&) = delete;
+    Digit* data() noexcept { return data_.get(); }
+
+private:
+    std::unique_ptr<Digit[]> data_;
+    std::size_t size_;
+};
+
+// The count without the zero digits on top.
+std::size_t significantDigits(const Digit* digits, std::size_t count) {
+    while (count != 0 && digits[count - 1] == 0) --count;
+    return count;
+}
+
 // The index of c in the alphabet, or -1. Lower-case letters are no digits.
 int digitValue(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -59,7 +82,7 @@ int digitValue(unsigned char c) {
 // any byte from 0x80 up belongs to a character that is no digit, or to a
 // malformed sequence; walking the bytes therefore rejects exactly what a
 // walk over decoded code points would.
-std::size_t parseDigits(std::string_view text, std::uint32_t radix, Limb* digits) {
+std::size_t parseDigits(std::string_view text, std::uint32_t radix, Digit* digits) {
     std::size_t count = 0;
     for (std::size_t i = text.size(); i-- > 0;) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -69,21 +92,21 @@ std::size_t parseDigits(std::string_view text, std::uint32_t radix, Limb* digits
         if (value < 0 || static_cast<std::uint32_t>(value) >= radix) {
             throw IntException(kInvalidDigitMessage);
         }
-        digits[count++] = static_cast<Limb>(value);
+        digits[count++] = static_cast<Digit>(value);
     }
     return count;
 }
 
 // Packs digits of `bits` bits, floor(32/bits) of them per limb, each limb
 // holding the value of its group right-aligned. Returns the limbs stored.
-std::size_t packDigits(const Limb* digits, std::size_t count, unsigned bits, Limb* limbs) {
+std::size_t packDigits(const Digit* digits, std::size_t count, unsigned bits, Limb* limbs) {
     const unsigned perLimb = 32 / bits;
     std::size_t stored = 0;
     Limb accumulator = 0;
     unsigned inGroup = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        KESTO_ASSERT(digits[i] < (Limb{1} << bits));
-        accumulator = (accumulator >> bits) | (digits[i] << (32 - bits));
+        KESTO_ASSERT(digits[i] < (1u << bits));
+        accumulator = (accumulator >> bits) | (Limb{digits[i]} << (32 - bits));
         if (++inGroup == perLimb) {
             limbs[stored++] = accumulator >> (32 - perLimb * bits);
             accumulator = 0;
@@ -94,13 +117,13 @@ std::size_t packDigits(const Limb* digits, std::size_t count, unsigned bits, Lim
     return stored;
 }
 
-std::vector<Limb> digitsToLimbsPow2(const Limb* digits, std::size_t count, unsigned bits) {
+std::vector<Limb> digitsToLimbsPow2(const Digit* digits, std::size_t count, unsigned bits) {
     std::vector<Limb> limbs(count / (32 / bits) + 1);
     limbs.resize(packDigits(digits, count, bits, limbs.data()));
     return limbs;
 }
 
-std::vector<Limb> digitsToLimbsOctal(const Limb* digits, std::size_t count) {
+std::vector<Limb> digitsToLimbsOctal(const Digit* digits, std::size_t count) {
     std::vector<Limb> limbs(count / 10 + 1);
     const std::size_t stored = packDigits(digits, count, 3, limbs.data());
     // Every limb holds 30 bits. From the top down, limbs e and up already form
@@ -115,7 +138,7 @@ std::vector<Limb> digitsToLimbsOctal(const Limb* digits, std::size_t count) {
 
 // The value of the `length` digits below digits[next], most significant
 // first; moves next down past them.
-Limb hornerChunk(const Limb* digits, std::size_t& next, std::size_t length, std::uint32_t radix) {
+Limb hornerChunk(const Digit* digits, std::size_t& next, std::size_t length, std::uint32_t radix) {
     Limb value = 0;
     for (std::size_t j = 0; j < length; ++j) {
         const Limb digit = digits[--next];
@@ -125,7 +148,7 @@ Limb hornerChunk(const Limb* digits, std::size_t& next, std::size_t length, std:
     return value;
 }
 
-std::vector<Limb> digitsToLimbsGeneral(const Limb* digits, std::size_t count, std::uint32_t radix) {
+std::vector<Limb> digitsToLimbsGeneral(const Digit* digits, std::size_t count, std::uint32_t radix) {
     const RadixInfo info = radixInfoFor(radix);
     const std::size_t perLimb = info.digitsPerLimb;
     std::vector<Limb> limbs(count / perLimb + 1);
@@ -158,7 +181,7 @@ std::vector<Limb> digitsToLimbsGeneral(const Limb* digits, std::size_t count, st
 #if defined(__SIZEOF_INT128__)
 // Radix 10 on 64-bit words: M = M * 10^18 + the next 18 digits gives the same
 // value as nine digits per limb, in a quarter of the word operations.
-std::vector<Limb> decimalDigitsToLimbs(const Limb* digits, std::size_t count) {
+std::vector<Limb> decimalDigitsToLimbs(const Digit* digits, std::size_t count) {
     constexpr std::uint64_t kBase = 1000000000000000000u;  // 10^18
     constexpr std::size_t kDigitsPerWord = 18;
     const std::size_t capacity = count / kDigitsPerWord + 2;
@@ -376,7 +399,7 @@ void chunksToLimbsHalving(const Limb* chunks, std::size_t c, Limb bigBase, const
 }
 
 // digitsToLimbsGeneral by halves, for long texts.
-std::vector<Limb> digitsToLimbsHalving(const Limb* digits, std::size_t count, std::uint32_t radix) {
+std::vector<Limb> digitsToLimbsHalving(const Digit* digits, std::size_t count, std::uint32_t radix) {
     const RadixInfo info = radixInfoFor(radix);
     const std::size_t perLimb = info.digitsPerLimb;
     const std::size_t c = (count + perLimb - 1) / perLimb;
@@ -394,8 +417,8 @@ std::vector<Limb> digitsToLimbsHalving(const Limb* digits, std::size_t count, st
     return limbs;
 }
 
-std::vector<Limb> digitsToLimbs(const Limb* digits, std::size_t count, std::uint32_t radix) {
-    count = significantLength(digits, count);
+std::vector<Limb> digitsToLimbs(const Digit* digits, std::size_t count, std::uint32_t radix) {
+    count = significantDigits(digits, count);
     if (count == 0) return {0};
     const int bits = exactLog2(radix);
     std::vector<Limb> limbs;
@@ -444,14 +467,14 @@ std::size_t digitCapacity(std::size_t n, std::uint32_t radix) {
     return std::max(2 * n + 3, halvingChunkSlots(n, info)) * (info.digitsPerLimb + 1);
 }
 
-std::size_t limbsToDigitsPow2(const Limb* value, std::size_t n, unsigned bits, Limb* digits) {
+std::size_t limbsToDigitsPow2(const Limb* value, std::size_t n, unsigned bits, Digit* digits) {
     const unsigned perLimb = 32 / bits;
     const Limb mask = (Limb{1} << bits) - 1;
     std::size_t count = 0;
     for (std::size_t i = 0; i < n; ++i) {
         Limb limb = value[i];
         for (unsigned j = 0; j < perLimb; ++j) {
-            digits[count++] = limb & mask;
+            digits[count++] = static_cast<Digit>(limb & mask);
             limb >>= bits;
         }
     }
@@ -460,14 +483,14 @@ std::size_t limbsToDigitsPow2(const Limb* value, std::size_t n, unsigned bits, L
 
 // The working length only ever loses a top limb that became 0, which keeps
 // the top limb nonzero until the whole array is zero.
-std::size_t limbsToDigitsOctal(const Limb* value, std::size_t n, Limb* digits) {
+std::size_t limbsToDigitsOctal(const Limb* value, std::size_t n, Digit* digits) {
     ScratchLimbs work(n);
     Limb* rest = work.data();
     copyLimbs(rest, value, n);
     std::size_t length = n;
     std::size_t count = 0;
     while (!allZero(rest, length)) {
-        digits[count++] = rest[0] & 7;
+        digits[count++] = static_cast<Digit>(rest[0] & 7);
         shiftRightBits(rest, rest, 3, length);
         if (rest[length - 1] == 0) --length;
     }
@@ -507,7 +530,7 @@ void divideByBillionFourTimes(Limb* rest, std::size_t n, Limb* chunks) {
 // Each chunk, a digit in radix bigBase, yields exactly k digits, least
 // significant first, leading zeros included. Returns the digits written.
 std::size_t chunksToDigits(const Limb* chunks, std::size_t chunkCount, std::uint32_t radix,
-                           Limb* digits) {
+                           Digit* digits) {
     const RadixInfo info = radixInfoFor(radix);
     std::size_t count = 0;
     for (std::size_t c = 0; c < chunkCount; ++c) {
@@ -520,14 +543,14 @@ std::size_t chunksToDigits(const Limb* chunks, std::size_t chunkCount, std::uint
                 remainder -= radix;
                 ++quotient;
             }
-            digits[count++] = remainder;
+            digits[count++] = static_cast<Digit>(remainder);
             x = quotient;
         }
     }
     return count;
 }
 
-std::size_t limbsToDigitsGeneral(const Limb* value, std::size_t n, std::uint32_t radix, Limb* digits) {
+std::size_t limbsToDigitsGeneral(const Limb* value, std::size_t n, std::uint32_t radix, Digit* digits) {
     const RadixInfo info = radixInfoFor(radix);
     ScratchLimbs work(n);
     Limb* rest = work.data();
@@ -615,7 +638,7 @@ void limbsToChunksHalving(const Limb* value, std::size_t n, const RadixInfo& inf
 
 // limbsToDigitsGeneral by halves, for long numbers of n significant limbs.
 std::size_t limbsToDigitsHalving(const Limb* value, std::size_t n, std::uint32_t radix,
-                                 Limb* digits) {
+                                 Digit* digits) {
     const RadixInfo info = radixInfoFor(radix);
     const Powers powers = powersFor(radix, info.bigBase, halvingPowerEntries(n, info), n);
     // The scratch of the levels: n + 1 limbs at the top, and below it at most
@@ -632,7 +655,7 @@ std::size_t limbsToDigitsHalving(const Limb* value, std::size_t n, std::uint32_t
 
 // The digits of the n significant limbs of value, least significant first,
 // without zero digits on top; zero is the single digit 0.
-std::size_t limbsToDigits(const Limb* value, std::size_t n, std::uint32_t radix, Limb* digits) {
+std::size_t limbsToDigits(const Limb* value, std::size_t n, std::uint32_t radix, Digit* digits) {
     if (n == 0) {
         digits[0] = 0;
         return 1;
@@ -648,7 +671,7 @@ std::size_t limbsToDigits(const Limb* value, std::size_t n, std::uint32_t radix,
     } else {
         count = limbsToDigitsGeneral(value, n, radix, digits);
     }
-    count = significantLength(digits, count);
+    count = significantDigits(digits, count);
     KESTO_ASSERT(count != 0);
     return count;
 }
@@ -656,7 +679,7 @@ std::size_t limbsToDigits(const Limb* value, std::size_t n, std::uint32_t radix,
 // The characters of the digits, most significant first, with a separator
 // before every digit that starts a new group counted from the least
 // significant end. Filled from the back so no reversed copy is needed.
-std::string digitsToText(const Limb* digits, std::size_t count, std::uint32_t group) {
+std::string digitsToText(const Digit* digits, std::size_t count, std::uint32_t group) {
     const std::size_t separators = group == 0 ? 0 : (count - 1) / group;
     std::string text(count + separators, kSeparator);
     std::size_t position = text.size();
@@ -708,7 +731,7 @@ std::vector<Limb> textToLimbs(std::string_view text, std::int32_t radix) {
         }
     }
     const auto digitRadix = static_cast<std::uint32_t>(radix);
-    ScratchLimbs digits(text.size());
+    DigitBuffer digits(text.size());
     const std::size_t count = parseDigits(text, digitRadix, digits.data());
     return digitsToLimbs(digits.data(), count, digitRadix);
 }
@@ -716,7 +739,7 @@ std::vector<Limb> textToLimbs(std::string_view text, std::int32_t radix) {
 std::string limbsToText(const Limb* value, std::size_t n, std::uint32_t radix, std::uint32_t group) {
     KESTO_ASSERT(radix >= 2 && radix <= 16);
     n = significantLength(value, n);
-    ScratchLimbs digits(digitCapacity(n, radix));
+    DigitBuffer digits(digitCapacity(n, radix));
     const std::size_t count = limbsToDigits(value, n, radix, digits.data());
     return digitsToText(digits.data(), count, group);
 }
