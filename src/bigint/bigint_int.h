@@ -26,16 +26,10 @@
 #include <string_view>
 #include <vector>
 
-#include "base/exception.h"
+#include "bigint/int_exception.h"
 #include "bigint/lowlevel.h"
 
 namespace kesto::bigint {
-
-// Every error the big-integer code reports to its callers.
-class IntException : public Exception {
-public:
-    using Exception::Exception;
-};
 
 enum class Rounding : int { truncate = 0, ceiling = 1, floor = 2 };
 enum class SignStyle : int { none = 0, space = 1, plus = 2 };
