@@ -174,7 +174,7 @@ Int::Int(std::string_view text) : Int(text, -1) {}
 
 bool Int::fitsLong() const noexcept {
     const Limb* limbs = limbData();
-    return size_ == 2 || (size_ == 3 && ((limbs[1] ^ limbs[2]) >> 31) == 0);
+    return size_ == 2 || (size_ == 3 && ((limbs[1] ^ limbs[2]) >> (kLimbBits - 1)) == 0);
 }
 
 bool Int::fitsUlong() const noexcept { return size_ <= 3 && !isNegative(); }
@@ -195,7 +195,7 @@ std::int64_t Int::toLong() const noexcept {
     KESTO_CHECK_NORMAL(*this);
     if (fitsLong()) {
         const Limb* limbs = limbData();
-        return static_cast<std::int64_t>((DoubleLimb{limbs[1]} << 32) | limbs[0]);
+        return static_cast<std::int64_t>((DoubleLimb{limbs[1]} << kLimbBits) | limbs[0]);
     }
     return isNegative() ? std::numeric_limits<std::int64_t>::min()
                         : std::numeric_limits<std::int64_t>::max();
@@ -205,7 +205,7 @@ std::uint64_t Int::toUlong() const noexcept {
     KESTO_CHECK_NORMAL(*this);
     if (!fitsUlong()) return std::numeric_limits<std::uint64_t>::max();
     const Limb* limbs = limbData();
-    return (DoubleLimb{limbs[1]} << 32) | limbs[0];
+    return (DoubleLimb{limbs[1]} << kLimbBits) | limbs[0];
 }
 
 long double Int::toReal() const {
@@ -213,9 +213,10 @@ long double Int::toReal() const {
     if (isNegative()) return -negate().toReal();
     // Horner's rule from the top limb; every step rounds, so a long value is
     // rounded and one beyond the range becomes infinity.
+    constexpr long double kLimbRadix = static_cast<long double>(DoubleLimb{1} << kLimbBits);
     const Limb* limbs = limbData();
     long double value = 0.0L;
-    for (std::uint32_t i = size_ - 1; i-- > 0;) value = value * 4294967296.0L + limbs[i];
+    for (std::uint32_t i = size_ - 1; i-- > 0;) value = value * kLimbRadix + limbs[i];
     return value;
 }
 
@@ -234,8 +235,8 @@ int Int::compare(const Int& other) const noexcept {
     const Limb* b = other.limbData();
     if (size_ == 2 && other.size_ == 2) {
         // Both fit a signed 64-bit integer exactly.
-        const auto valueA = static_cast<std::int64_t>((DoubleLimb{a[1]} << 32) | a[0]);
-        const auto valueB = static_cast<std::int64_t>((DoubleLimb{b[1]} << 32) | b[0]);
+        const auto valueA = static_cast<std::int64_t>((DoubleLimb{a[1]} << kLimbBits) | a[0]);
+        const auto valueB = static_cast<std::int64_t>((DoubleLimb{b[1]} << kLimbBits) | b[0]);
         return (valueA > valueB) - (valueA < valueB);
     }
     if (a == b) return 0;  // one shared block
@@ -545,7 +546,6 @@ Int Int::complement() const {
 
 namespace {
 
-constexpr unsigned kLimbBits = 32;
 
 // -n as an unsigned count; -2^31 gives 2^31.
 std::uint32_t negatedCount(std::int32_t n) noexcept { return 0u - static_cast<std::uint32_t>(n); }

@@ -102,7 +102,7 @@ public:
     long double toReal() const;
     bool fitsInt() const noexcept {
         const Limb* limbs = limbData();
-        return size_ == 2 && ((limbs[0] ^ limbs[1]) >> 31) == 0;
+        return size_ == 2 && ((limbs[0] ^ limbs[1]) >> (kLimbBits - 1)) == 0;
     }
     bool fitsUint() const noexcept { return size_ == 2 && limbData()[1] == 0; }
     bool fitsLong() const noexcept;
@@ -114,7 +114,7 @@ public:
         return size_ == 2 && limbs[0] == 0 && limbs[1] == 0;
     }
     bool isPositive() const noexcept { return !isNegative() && !isZero(); }
-    bool isNegative() const noexcept { return (limbData()[size_ - 1] >> 31) != 0; }
+    bool isNegative() const noexcept { return (limbData()[size_ - 1] >> (kLimbBits - 1)) != 0; }
     std::int32_t signLimb() const noexcept { return static_cast<std::int32_t>(limbData()[size_ - 1]); }
     int compare(const Int& other) const noexcept;
     int compare(std::int32_t k) const;

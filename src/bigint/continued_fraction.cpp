@@ -69,7 +69,7 @@ void termsByRuns(const Int& x, const Int& y, const std::function<void(const Int&
                 if (compareValues(alpha, nAlpha, beta, nBeta) > 0) {
                     for (std::size_t i = 0; i < steps; ++i) {
                         const Limb limbs[2] = {static_cast<Limb>(quotients[i]),
-                                               static_cast<Limb>(quotients[i] >> 32)};
+                                               static_cast<Limb>(quotients[i] >> kLimbBits)};
                         term(Int::fromMagnitude(limbs, 2));
                     }
                     clearLimbs(u, nu);

@@ -22,7 +22,6 @@ namespace kesto::bigint {
 
 namespace {
 
-constexpr unsigned kLimbBits = 32;
 
 // Stein's method on machine words; u and v are not zero.
 std::uint64_t binaryGcd(std::uint64_t u, std::uint64_t v) noexcept {

@@ -9,7 +9,6 @@ namespace kesto::bigint {
 
 namespace {
 
-constexpr unsigned kLimbBits = 32;
 
 inline Limb lowHalf(DoubleLimb value) noexcept { return static_cast<Limb>(value); }
 inline Limb highHalf(DoubleLimb value) noexcept { return static_cast<Limb>(value >> kLimbBits); }

@@ -49,7 +49,7 @@ void addPairRow(Limb* row, const Limb* b, std::size_t n, Word factor) {
         // Odd length: a 32-bit limb times the 64-bit factor, below 2^96.
         const DoubleWord sum = static_cast<DoubleWord>(b[j]) * factor + row[j] + carry;
         row[j] = static_cast<Limb>(sum);
-        carry = static_cast<Word>(sum >> 32);
+        carry = static_cast<Word>(sum >> kLimbBits);
         ++j;
     }
     storeWord(row + j, loadWord(row + j) + carry);
@@ -63,7 +63,7 @@ void addLimbRow(Limb* row, const Limb* b, std::size_t n, Limb factor) {
         // At most (2^32-1)^2 + 2*(2^32-1) = 2^64-1.
         const DoubleLimb sum = DoubleLimb{b[j]} * factor + row[j] + carry;
         row[j] = static_cast<Limb>(sum);
-        carry = sum >> 32;
+        carry = sum >> kLimbBits;
     }
     row[n] += static_cast<Limb>(carry);
 }
@@ -83,7 +83,7 @@ Limb addInto(Limb* r, std::size_t m, const Limb* b, std::size_t n) {
     for (; i < n; ++i) {
         const DoubleLimb sum = DoubleLimb{r[i]} + b[i] + carry;
         r[i] = static_cast<Limb>(sum);
-        carry = static_cast<Limb>(sum >> 32);
+        carry = static_cast<Limb>(sum >> kLimbBits);
     }
     for (; carry != 0 && i < m; ++i) {
         carry = ++r[i] == 0 ? 1 : 0;
@@ -127,12 +127,12 @@ void sumOfParts(Limb* dest, const Limb* a, std::size_t m, const Limb* b, std::si
     for (; i < n; ++i) {
         const DoubleLimb sum = DoubleLimb{a[i]} + b[i] + carry;
         dest[i] = static_cast<Limb>(sum);
-        carry = static_cast<Limb>(sum >> 32);
+        carry = static_cast<Limb>(sum >> kLimbBits);
     }
     for (; i < m; ++i) {
         const DoubleLimb sum = DoubleLimb{a[i]} + carry;
         dest[i] = static_cast<Limb>(sum);
-        carry = static_cast<Limb>(sum >> 32);
+        carry = static_cast<Limb>(sum >> kLimbBits);
     }
     dest[m] = carry;
 }
@@ -188,7 +188,7 @@ void combineMiddle(Limb* window, std::size_t w, const Limb* middle, std::size_t 
         const std::int64_t sum = std::int64_t{window[i]} + middle[i] - std::int64_t{low[i]} -
                                  std::int64_t{high[i]} + carry;
         window[i] = static_cast<Limb>(sum);
-        carry = sum >> 32;
+        carry = sum >> kLimbBits;
     }
     Limb* rest = window + i;
     const std::size_t restLength = w - i;
@@ -211,7 +211,7 @@ void checkProduct(const Limb* result, const Limb* a, std::size_t la, const Limb*
 // a mod p for a prime p below 2^32, from the top limb down.
 DoubleLimb residue(const Limb* a, std::size_t n, DoubleLimb p) {
     DoubleLimb r = 0;
-    for (std::size_t i = n; i > 0; --i) r = ((r << 32) | a[i - 1]) % p;
+    for (std::size_t i = n; i > 0; --i) r = ((r << kLimbBits) | a[i - 1]) % p;
     return r;
 }
 
@@ -388,10 +388,11 @@ void schoolbookSquare(Limb* result, const Limb* a, std::size_t n) {
             Limb& limb = result[2 * i + half];
             const Limb cross = limb;
             const Limb doubled = (cross << 1) | shiftedOut;
-            shiftedOut = cross >> 31;
-            const DoubleLimb sum = DoubleLimb{doubled} + static_cast<Limb>(square >> (32 * half)) + carry;
+            shiftedOut = cross >> (kLimbBits - 1);
+            const DoubleLimb sum =
+                DoubleLimb{doubled} + static_cast<Limb>(square >> (kLimbBits * half)) + carry;
             limb = static_cast<Limb>(sum);
-            carry = static_cast<Limb>(sum >> 32);
+            carry = static_cast<Limb>(sum >> kLimbBits);
         }
     }
 #endif
