@@ -12,16 +12,11 @@
 #include "base/checks.h"
 #include "bigint/bigint_int.h"
 #include "bigint/divide.h"
+#include "bigint/int_internal.h"
 #include "bigint/lowlevel.h"
 #include "bigint/multiply.h"
 
 namespace kesto::bigint {
-
-#if KESTO_CHECKS_ENABLED
-#define KESTO_CHECK_NORMAL(value) (value).checkNormal()
-#else
-#define KESTO_CHECK_NORMAL(value) static_cast<void>(0)
-#endif
 
 namespace {
 
@@ -65,12 +60,6 @@ SmallValue smallValue(std::uint64_t magnitude, bool negative) noexcept {
 }
 
 SmallValue smallValue(std::int64_t value) noexcept { return smallValue(magnitudeOf(value), value < 0); }
-
-// The length that normalize gives a limb array whose last limb is a sign limb.
-std::size_t normalLength(const Limb* limbs, std::size_t n) noexcept {
-    const std::size_t significant = significantLength(limbs, n - 1, limbs[n - 1]);
-    return significant <= 1 ? 2 : significant + 1;
-}
 
 // dest[0..nl] = l + s, where s (ns <= nl limbs) is extended by its sign limb
 // and the top limb receives the sum of both sign limbs and the last carry.
@@ -171,27 +160,6 @@ int compareMagnitudes(const Magnitude& a, const Magnitude& b) {
 
 // ---------------------------------------------------------------------------
 // Sums and differences
-
-// A result of kInlineLimbs + 1 limbs is worked out on the stack first: most
-// of them normalize back to a size the object holds, and would otherwise go
-// to the heap and back.
-template <class Fill>
-Int Int::build(std::size_t n, Fill&& fill) {
-    if (n == kInlineLimbs + 1) {
-        Limb scratch[kInlineLimbs + 1];
-        fill(scratch);
-        const std::size_t length = normalLength(scratch, n);
-        Int result = allocate(length);
-        copyLimbs(result.mutableData(), scratch, length);
-        KESTO_CHECK_NORMAL(result);
-        return result;
-    }
-    Int result = allocate(n);
-    fill(result.mutableData());
-    result.normalize();
-    KESTO_CHECK_NORMAL(result);
-    return result;
-}
 
 Int Int::add(const Int& b) const {
     KESTO_CHECK_NORMAL(*this);
@@ -345,10 +313,6 @@ Int abs(const Int& x) { return negativeValue(x) ? x.negate() : x; }
 Int divMod(const Int& x, const Int& y, Int& r) { return divModRounded(x, y, r, Rounding::truncate); }
 
 namespace {
-
-std::size_t bitLength(const Limb* limbs, std::size_t n) noexcept {
-    return kLimbBits * (n - 1) + (kLimbBits - static_cast<std::size_t>(__builtin_clz(limbs[n - 1])));
-}
 
 // The bits of a value from bit `from` up, 64 of them.
 std::uint64_t bitsFrom(const Limb* limbs, std::size_t n, std::size_t from) noexcept {

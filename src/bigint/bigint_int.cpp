@@ -11,27 +11,15 @@
 
 #include "base/checks.h"
 #include "base/wipe.h"
+#include "bigint/int_internal.h"
 #include "bigint/radix.h"
 
 namespace kesto::bigint {
-
-#if KESTO_CHECKS_ENABLED
-#define KESTO_CHECK_NORMAL(value) (value).checkNormal()
-#else
-#define KESTO_CHECK_NORMAL(value) static_cast<void>(0)
-#endif
 
 namespace {
 
 // A limb count must leave room for the sign limb in a 32-bit length.
 constexpr std::size_t kMaxLimbs = 0xFFFFFFFEu;
-
-// The length that normalize gives a limb array whose last limb is a sign
-// limb: the significant limbs below it, at least one, plus the sign limb.
-std::size_t normalLength(const Limb* limbs, std::size_t n) noexcept {
-    const std::size_t significant = significantLength(limbs, n - 1, limbs[n - 1]);
-    return significant <= 1 ? 2 : significant + 1;
-}
 
 }  // namespace
 
@@ -130,25 +118,10 @@ Int Int::negate() const {
     const std::uint32_t n = size_;
     const Limb* limbs = limbData();
     const Limb sign = limbs[n - 1];
-    if (n == kInlineLimbs) {
-        // The spare limb would push the result onto the heap only to come
-        // back: work on the stack instead.
-        Limb scratch[kInlineLimbs + 1];
-        const Limb borrow = negateLimbs(scratch, limbs, n);
-        scratch[n] = 0u - sign - borrow;
-        const std::size_t length = normalLength(scratch, n + 1);
-        Int result = allocate(length);
-        copyLimbs(result.mutableData(), scratch, length);
-        KESTO_CHECK_NORMAL(result);
-        return result;
-    }
-    Int result = allocate(std::size_t{n} + 1);
-    Limb* out = result.mutableData();
-    const Limb borrow = negateLimbs(out, limbs, n);
-    out[n] = 0u - sign - borrow;
-    result.normalize();
-    KESTO_CHECK_NORMAL(result);
-    return result;
+    return build(std::size_t{n} + 1, [&](Limb* out) {
+        const Limb borrow = negateLimbs(out, limbs, n);
+        out[n] = 0u - sign - borrow;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -563,23 +536,11 @@ Int Int::shiftLeftUnsigned(std::uint32_t n) const {
     // a spare sign limb on top. Counted in size_t: no overflow before
     // allocate refuses a length.
     const std::size_t length = std::size_t{size_} + whole + 1;
-    if (length == kInlineLimbs + 1) {
-        // The spare limb would take the result to the heap and back.
-        Limb scratch[kInlineLimbs + 1] = {};
-        shiftLeftBits(scratch + whole, limbs, bits, size_);
-        scratch[length - 1] = sign;
-        Int result = allocate(normalLength(scratch, length));
-        copyLimbs(result.mutableData(), scratch, result.size_);
-        KESTO_CHECK_NORMAL(result);
-        return result;
-    }
-    Int result = allocate(length);
-    Limb* out = result.mutableData();
-    shiftLeftBits(out + whole, limbs, bits, size_);
-    out[length - 1] = sign;
-    result.normalize();
-    KESTO_CHECK_NORMAL(result);
-    return result;
+    return build(length, [&](Limb* out) {
+        clearLimbs(out, whole);
+        shiftLeftBits(out + whole, limbs, bits, size_);
+        out[length - 1] = sign;
+    });
 }
 
 Int Int::shiftRightUnsigned(std::uint32_t n) const {

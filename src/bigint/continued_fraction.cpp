@@ -29,11 +29,6 @@ void termsByDivision(Int x, Int y, const std::function<void(const Int&)>& term) 
     term(x);
 }
 
-int compareValues(const Limb* a, std::size_t na, const Limb* b, std::size_t nb) noexcept {
-    if (na != nb) return na < nb ? -1 : 1;
-    return compareLimbs(a, b, na);
-}
-
 #if KESTO_GCD_STEPS
 // Lehmer's runs on the leading 128 bits, each kept when the pair it leads to
 // is still in decreasing order, and single divisions otherwise.

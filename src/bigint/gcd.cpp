@@ -72,11 +72,6 @@ std::size_t makeOdd(Limb* limbs, std::size_t n) {
     return shiftDown(limbs, n, trailingZeros(limbs, n));
 }
 
-int compareValues(const Limb* a, std::size_t na, const Limb* b, std::size_t nb) noexcept {
-    if (na != nb) return na < nb ? -1 : 1;
-    return compareLimbs(a, b, na);
-}
-
 // The greatest common divisor of two odd values, left in u (which has room
 // for at least two limbs); returns its length. Each pass subtracts the
 // smaller from the larger and strips the factors of two from the difference.

@@ -102,10 +102,6 @@ GcdWide bitsAt(const Limb* x, std::size_t n, std::size_t shift) noexcept {
     return w;
 }
 
-std::size_t bitLength(const Limb* x, std::size_t n) noexcept {
-    return n == 0 ? 0 : kLimbBits * n - static_cast<std::size_t>(std::countl_zero(x[n - 1]));
-}
-
 void applyCofactorsInverse(Limb* alpha, Limb* beta, const Limb* a, const Limb* b, std::size_t n,
                            const Cofactors& c) noexcept {
     KESTO_ASSERT(n % 2 == 0);

@@ -49,9 +49,6 @@ std::size_t lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c,
 // The 128 bits of x (n limbs, zero beyond) from bit `shift` up.
 GcdWide bitsAt(const Limb* x, std::size_t n, std::size_t shift) noexcept;
 
-// The number of significant bits of a value of n significant limbs.
-std::size_t bitLength(const Limb* x, std::size_t n) noexcept;
-
 // (alpha; beta) = the inverse of c applied to (a; b), for a, b of n limbs
 // (n even, b zero-padded to n), when both results are known to be positive.
 // alpha and beta may be a and b themselves.

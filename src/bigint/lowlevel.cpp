@@ -184,6 +184,11 @@ int compareRepeatedReversed(Limb fill, const Limb* a, std::size_t n) {
     return -compareRepeated(a, fill, n);
 }
 
+int compareValues(const Limb* a, std::size_t na, const Limb* b, std::size_t nb) {
+    if (na != nb) return na < nb ? -1 : 1;
+    return compareLimbs(a, b, na);
+}
+
 bool equalLimbs(const Limb* a, const Limb* b, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         if (a[i] != b[i]) return false;

@@ -7,6 +7,7 @@
 // Carries and borrows are 0 or 1. Preconditions are assertions.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -60,6 +61,12 @@ bool allZero(const Limb* a, std::size_t n);
 // n less the limbs at the top that equal value.
 std::size_t significantLength(const Limb* a, std::size_t n, Limb value);
 std::size_t significantLength(const Limb* a, std::size_t n);
+// The number of significant bits of a value of n significant limbs.
+inline std::size_t bitLength(const Limb* a, std::size_t n) noexcept {
+    return n == 0 ? 0 : kLimbBits * n - static_cast<std::size_t>(std::countl_zero(a[n - 1]));
+}
+// Values of na and nb significant limbs, compared.
+int compareValues(const Limb* a, std::size_t na, const Limb* b, std::size_t nb);
 
 // Limb-wise operations and moves.
 void andLimbs(Limb* dest, const Limb* a, const Limb* b, std::size_t n);

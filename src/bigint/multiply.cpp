@@ -150,20 +150,6 @@ void addSmall(Limb* r, std::size_t m, std::int64_t value) {
     }
 }
 
-std::size_t significantLimbs(const Limb* a, std::size_t n) {
-    while (n > 0 && a[n - 1] == 0) --n;
-    return n;
-}
-
-// Compared from the top, where two different operands usually differ.
-bool sameLimbs(const Limb* a, const Limb* b, std::size_t n) {
-    while (n > 0) {
-        --n;
-        if (a[n] != b[n]) return false;
-    }
-    return true;
-}
-
 // The window step of both split methods: window[0..w) += middle - low - high,
 // modulo 2^(32*w). Where all three terms have limbs, one pass does it with a
 // signed carry (from -2 to 1); their tails follow one by one.
@@ -239,10 +225,11 @@ namespace {
 // lengths (0 when an operand is zero); the limbs above are not touched.
 std::size_t writeProduct(Limb* result, const Limb* a, std::size_t la, const Limb* b,
                          std::size_t lb) {
-    la = significantLimbs(a, la);
-    lb = significantLimbs(b, lb);
+    la = significantLength(a, la);
+    lb = significantLength(b, lb);
     // Squares are recognised by content, so equal copies take the cheaper path.
-    if (la == lb && (a == b || sameLimbs(a, b, la))) {
+    // Compared from the top, where two different operands usually differ.
+    if (la == lb && (a == b || compareLimbs(a, b, la) == 0)) {
         squareInto(result, a, la);
         return 2 * la;
     }
@@ -320,7 +307,7 @@ void karatsubaMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* 
     } else {
         sumOfParts(sb, b + k, highB, b, k);
     }
-    multiplyInto(z1, sa, significantLimbs(sa, lsa), sb, significantLimbs(sb, lsb));
+    multiplyInto(z1, sa, significantLength(sa, lsa), sb, significantLength(sb, lsb));
 
     std::memcpy(result, z0, 2 * k * sizeof(Limb));
     std::memcpy(result + 2 * k, z2, (total - 2 * k) * sizeof(Limb));
@@ -328,7 +315,7 @@ void karatsubaMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* 
     // The middle term z1 - z0 - z2 goes in at limb k. Everything is taken
     // modulo the window: in the unbalanced case z1 may reach one limb past
     // it, and that excess cancels against z0 and z2 since a*b fits.
-    combineMiddle(result + k, total - k, z1, significantLimbs(z1, lsa + lsb), z0, 2 * k, z2,
+    combineMiddle(result + k, total - k, z1, significantLength(z1, lsa + lsb), z0, 2 * k, z2,
                   total - 2 * k);
 
 #if KESTO_CHECKS_ENABLED
@@ -337,7 +324,7 @@ void karatsubaMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* 
 }
 
 void squareInto(Limb* result, const Limb* a, std::size_t n) {
-    n = significantLimbs(a, n);
+    n = significantLength(a, n);
     if (n == 0) return;
     squareByWords(result, a, n);
 #if KESTO_CHECKS_ENABLED
@@ -417,14 +404,14 @@ void karatsubaSquare(Limb* result, const Limb* a, std::size_t n) {
     squareInto(z0, a, k);
     squareInto(z2, a + k, high);
     sumOfParts(s, a + k, high, a, k);
-    squareInto(s2, s, significantLimbs(s, ls));
+    squareInto(s2, s, significantLength(s, ls));
 
     copyLimbs(result, z0, 2 * k);
     copyLimbs(result + 2 * k, z2, 2 * high);
 
     // The middle term s^2 - z0 - z2 goes in at limb k; s^2 always fits the
     // window.
-    combineMiddle(result + k, 2 * n - k, s2, significantLimbs(s2, 2 * ls), z0, 2 * k, z2,
+    combineMiddle(result + k, 2 * n - k, s2, significantLength(s2, 2 * ls), z0, 2 * k, z2,
                   2 * high);
 
 #if KESTO_CHECKS_ENABLED
