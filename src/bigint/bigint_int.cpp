@@ -350,9 +350,9 @@ std::ostream& operator<<(std::ostream& out, const Int& value) { return out << va
 // ---------------------------------------------------------------------------
 // Bitwise operations
 
-namespace {
+enum class BitOp : int { bitAnd, bitOr, bitXor };
 
-enum class BitOp { bitAnd, bitOr, bitXor };
+namespace {
 
 Limb applyBitOp(BitOp op, Limb a, Limb b) noexcept {
     switch (op) {
@@ -416,38 +416,22 @@ struct BitOperands {
 
 }  // namespace
 
-Int Int::bitAnd(const Int& b) const {
+Int Int::combineBits(const Int& b, BitOp op) const {
     KESTO_CHECK_NORMAL(*this);
     KESTO_CHECK_NORMAL(b);
     const BitOperands operands(limbData(), size_, b.limbData(), b.size_);
-    Int result = allocate(operands.resultLength(BitOp::bitAnd));
-    operands.combine(BitOp::bitAnd, result.mutableData(), result.size_);
+    Int result = allocate(operands.resultLength(op));
+    operands.combine(op, result.mutableData(), result.size_);
     result.normalize();
     KESTO_CHECK_NORMAL(result);
     return result;
 }
 
-Int Int::bitOr(const Int& b) const {
-    KESTO_CHECK_NORMAL(*this);
-    KESTO_CHECK_NORMAL(b);
-    const BitOperands operands(limbData(), size_, b.limbData(), b.size_);
-    Int result = allocate(operands.resultLength(BitOp::bitOr));
-    operands.combine(BitOp::bitOr, result.mutableData(), result.size_);
-    result.normalize();
-    KESTO_CHECK_NORMAL(result);
-    return result;
-}
+Int Int::bitAnd(const Int& b) const { return combineBits(b, BitOp::bitAnd); }
 
-Int Int::bitXor(const Int& b) const {
-    KESTO_CHECK_NORMAL(*this);
-    KESTO_CHECK_NORMAL(b);
-    const BitOperands operands(limbData(), size_, b.limbData(), b.size_);
-    Int result = allocate(operands.resultLength(BitOp::bitXor));
-    operands.combine(BitOp::bitXor, result.mutableData(), result.size_);
-    result.normalize();
-    KESTO_CHECK_NORMAL(result);
-    return result;
-}
+Int Int::bitOr(const Int& b) const { return combineBits(b, BitOp::bitOr); }
+
+Int Int::bitXor(const Int& b) const { return combineBits(b, BitOp::bitXor); }
 
 // A machine operand's higher limbs are its sign extension, so only limb 0
 // meets its bits; the rest of the receiver is kept, cleared or set whole.

@@ -33,6 +33,8 @@ namespace kesto::bigint {
 
 enum class Rounding : int { truncate = 0, ceiling = 1, floor = 2 };
 enum class SignStyle : int { none = 0, space = 1, plus = 2 };
+// The limb-wise operations of two Ints; defined where they are carried out.
+enum class BitOp : int;
 
 class Int {
 public:
@@ -217,6 +219,8 @@ private:
     }
     static void freeBlock(Block* block) noexcept;
 
+    // bitAnd, bitOr and bitXor of two Ints: one loop, the operation named.
+    Int combineBits(const Int& b, BitOp op) const;
     Int shiftLeftUnsigned(std::uint32_t n) const;
     Int shiftRightUnsigned(std::uint32_t n) const;
     Int withLimb0(Limb w) const;
