@@ -47,6 +47,10 @@ public:
     constexpr explicit Int(std::int32_t value) noexcept
         : size_(2), inline_{static_cast<Limb>(value), value < 0 ? kAllOnes : 0u} {}
     constexpr explicit Int(std::uint32_t value) noexcept : size_(2), inline_{value, 0u} {}
+    // Two body limbs only when the high half is not zero.
+    constexpr explicit Int(std::uint64_t value) noexcept
+        : size_(value >> kLimbBits == 0 ? 2 : 3),
+          inline_{static_cast<Limb>(value), static_cast<Limb>(value >> kLimbBits), 0u, 0u} {}
     // radix -1 lets the text select the radix (prefixes 0b, 0o, 0d, 0x).
     Int(std::string_view text, std::int32_t radix);
     explicit Int(std::string_view text);
@@ -80,6 +84,7 @@ public:
 
     static Int create(std::int32_t value) { return Int(value); }
     static Int create(std::uint32_t value) { return Int(value); }
+    static Int create(std::uint64_t value) { return Int(value); }
     static Int create(std::string_view text) { return Int(text); }
 
     // The non-negative value of a magnitude given as limbs (zero limbs on

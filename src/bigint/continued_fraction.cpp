@@ -62,11 +62,7 @@ void termsByRuns(const Int& x, const Int& y, const std::function<void(const Int&
                 const std::size_t nAlpha = significantLength(alpha, n);
                 const std::size_t nBeta = significantLength(beta, n);
                 if (compareValues(alpha, nAlpha, beta, nBeta) > 0) {
-                    for (std::size_t i = 0; i < steps; ++i) {
-                        const Limb limbs[2] = {static_cast<Limb>(quotients[i]),
-                                               static_cast<Limb>(quotients[i] >> kLimbBits)};
-                        term(Int::fromMagnitude(limbs, 2));
-                    }
+                    for (std::size_t i = 0; i < steps; ++i) term(Int(quotients[i]));
                     clearLimbs(u, nu);
                     clearLimbs(v, nu);
                     std::swap(u, alpha);

@@ -35,11 +35,6 @@ std::uint64_t binaryGcd(std::uint64_t u, std::uint64_t v) noexcept {
     return u << common;
 }
 
-Int fromWord(std::uint64_t value) {
-    const Limb limbs[2] = {static_cast<Limb>(value), static_cast<Limb>(value >> kLimbBits)};
-    return Int::fromMagnitude(limbs, 2);
-}
-
 // The value of at most two limbs.
 std::uint64_t toWord(const Limb* limbs, std::size_t n) noexcept {
     return n == 1 ? limbs[0] : (DoubleLimb{limbs[1]} << kLimbBits) | limbs[0];
@@ -163,7 +158,7 @@ Int lehmerGcd(const Limb* longer, std::size_t longLength, const Limb* shorter,
     const std::uint64_t last = toWord(v, nv);
     divideLimbs(quotient, remainder, u, nu, v, nv);
     const std::uint64_t rest = toWord(remainder, nv);
-    return fromWord(rest == 0 ? last : binaryGcd(last, rest));
+    return Int(rest == 0 ? last : binaryGcd(last, rest));
 }
 #endif
 
@@ -173,7 +168,7 @@ Int gcdOfPositive(const Int& a, const Int& b) {
     if (a.equals(1u) || b.equals(1u)) return Int::one;
     if (a.length() <= 3 && b.length() <= 3) {
         // Both fit a machine word.
-        return fromWord(binaryGcd(toWord(a.limbData(), a.length() - 1), toWord(b.limbData(), b.length() - 1)));
+        return Int(binaryGcd(toWord(a.limbData(), a.length() - 1), toWord(b.limbData(), b.length() - 1)));
     }
     if (a.equals(b)) return a;
     const bool aLonger = a.length() >= b.length();
@@ -282,7 +277,7 @@ Int lcm(const Int& a, const Int& b) {
         const Limb first = a.limbData()[0];
         const Limb second = b.limbData()[0];
         const std::uint64_t product = std::uint64_t{second} * first;
-        return fromWord(product / binaryGcd(first, second));
+        return Int(product / binaryGcd(first, second));
     }
     const Int g = gcd(a, b);
     const Int product = b.multiply(a);

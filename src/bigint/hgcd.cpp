@@ -98,9 +98,7 @@ public:
                 term(large_[next++].second);
                 continue;
             }
-            const Limb limbs[2] = {static_cast<Limb>(words_[i]),
-                                   static_cast<Limb>(words_[i] >> kLimbBits)};
-            term(Int::fromMagnitude(limbs, 2));
+            term(Int(words_[i]));
         }
     }
     void clear() {
