@@ -448,9 +448,9 @@ Int divModRounded(const Int& x, const Int& y, Int& r, Rounding mode) {
     }
     KESTO_CHECK_NORMAL(q);
     KESTO_CHECK_NORMAL(r);
-#if KESTO_CHECKS_ENABLED
+#if KESTO_VERIFY_ENABLED
     // multiply and add never divide, so the check cannot recurse.
-    KESTO_ASSERT(y.multiply(q).add(r).equals(x));
+    KESTO_ASSERT(y.multiply(q).add(r).equals(x), "y * q + r is not x");
 #endif
     return q;
 }

@@ -335,13 +335,17 @@ std::string Int::format(std::int32_t radix, std::uint32_t width, std::uint32_t g
 
 std::string Int::toString() const {
     std::string text = format(10, 0, 0, false, SignStyle::none);
-    KESTO_ASSERT(Int(text, -1).equals(*this));
+#if KESTO_VERIFY_ENABLED
+    KESTO_ASSERT(Int(text, -1).equals(*this), "the decimal text reads back as another value");
+#endif
     return text;
 }
 
 std::string Int::toHexString() const {
     std::string text = format(16, 0, 8, false, SignStyle::none);
-    KESTO_ASSERT(Int(text, 16).equals(*this));
+#if KESTO_VERIFY_ENABLED
+    KESTO_ASSERT(Int(text, 16).equals(*this), "the hexadecimal text reads back as another value");
+#endif
     return text;
 }
 

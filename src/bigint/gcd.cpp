@@ -261,10 +261,11 @@ Int gcd(const Int& a, const Int& b) {
     KESTO_ASSERT(b.isPositive());
     KESTO_ASSERT(a.isPositive());
     Int g = gcdOfPositive(a, b);
-#if KESTO_CHECKS_ENABLED
+#if KESTO_VERIFY_ENABLED
     Int x;
     Int y;
-    KESTO_ASSERT(g.equals(extendedGcd(a, b, x, y)));
+    KESTO_ASSERT(g.equals(extendedGcd(a, b, x, y)),
+                 "differs from Euclid's greatest common divisor");
 #endif
     return g;
 }
@@ -294,8 +295,9 @@ Int extendedGcd(const Int& a, const Int& b, Int& x, Int& y) {
     KESTO_ASSERT(first.compare(0) > 0);
     // Each coefficient goes to the out parameter of its own number.
     const Int g = second.compare(first) > 0 ? euclid(second, first, y, x) : euclid(first, second, x, y);
-#if KESTO_CHECKS_ENABLED
-    KESTO_ASSERT(second.multiply(y).add(first.multiply(x)).equals(g));
+#if KESTO_VERIFY_ENABLED
+    KESTO_ASSERT(second.multiply(y).add(first.multiply(x)).equals(g),
+                 "the cofactors do not give the divisor");
 #endif
     return g;
 }

@@ -161,6 +161,7 @@ void order(Pair& pair, Matrix* m) {
 // dest (room nx + ny, not overlapping) = x * y; returns its length.
 std::size_t product(Limb* dest, const Limb* x, std::size_t nx, const Limb* y, std::size_t ny) {
     if (nx == 0 || ny == 0) return 0;
+    KESTO_ASSERT(separate(dest, nx + ny, x, nx) && separate(dest, nx + ny, y, ny));
     clearLimbs(dest, nx + ny);
     multiplyInto(dest, x, nx, y, ny);
     return significantLength(dest, nx + ny);
@@ -190,6 +191,7 @@ bool subtractInPlace(Limb* x, std::size_t& nx, const Limb* y, std::size_t ny) {
 std::size_t combine(Limb* dest, const Limb* x, std::size_t nx, std::uint64_t p, const Limb* y,
                     std::size_t ny, std::uint64_t q) {
     const std::size_t n = std::max(nx, ny);
+    KESTO_ASSERT(separate(dest, n + 3, x, nx) && separate(dest, n + 3, y, ny));
     GcdWide carry = 0;  // below 2^65
     for (std::size_t i = 0; i < n; ++i) {
         GcdWide value = carry;

@@ -184,14 +184,15 @@ void combineMiddle(Limb* window, std::size_t w, const Limb* middle, std::size_t 
     subtractFrom(rest, restLength, high + i, highLength - i);
 }
 
-#if KESTO_CHECKS_ENABLED
+#if KESTO_VERIFY_ENABLED
 // Recomputes a*b by the schoolbook method, which never recurses, and checks
 // the first la+lb limbs of result against it.
 void checkProduct(const Limb* result, const Limb* a, std::size_t la, const Limb* b,
                   std::size_t lb) {
     ScratchLimbs reference(la + lb);
     schoolbookMultiply(reference.data(), a, la, b, lb);
-    KESTO_ASSERT(equalLimbs(result, reference.data(), la + lb));
+    KESTO_ASSERT(equalLimbs(result, reference.data(), la + lb),
+                 "differs from the schoolbook product");
 }
 
 // a mod p for a prime p below 2^32, from the top limb down.
@@ -212,7 +213,8 @@ void checkAnyProduct(const Limb* result, const Limb* a, std::size_t la, const Li
         return;
     }
     for (DoubleLimb p : {DoubleLimb{4294967291u}, DoubleLimb{4294967279u}}) {
-        KESTO_ASSERT(residue(a, la, p) * residue(b, lb, p) % p == residue(result, la + lb, p));
+        KESTO_ASSERT(residue(a, la, p) * residue(b, lb, p) % p == residue(result, la + lb, p),
+                     "the product is wrong modulo a prime");
     }
 }
 #endif
@@ -238,8 +240,10 @@ std::size_t writeProduct(Limb* result, const Limb* a, std::size_t la, const Limb
         std::swap(la, lb);
     }
     if (lb == 0) return 0;
+    KESTO_ASSERT(separate(result, la + lb, a, la) && separate(result, la + lb, b, lb),
+                 "a product overlaps an operand");
     multiplyByWords(result, a, la, b, lb);
-#if KESTO_CHECKS_ENABLED
+#if KESTO_VERIFY_ENABLED
     checkAnyProduct(result, a, la, b, lb);
 #endif
     return la + lb;
@@ -318,7 +322,7 @@ void karatsubaMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* 
     combineMiddle(result + k, total - k, z1, significantLength(z1, lsa + lsb), z0, 2 * k, z2,
                   total - 2 * k);
 
-#if KESTO_CHECKS_ENABLED
+#if KESTO_VERIFY_ENABLED
     checkProduct(result, a, la, b, lb);
 #endif
 }
@@ -326,8 +330,9 @@ void karatsubaMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* 
 void squareInto(Limb* result, const Limb* a, std::size_t n) {
     n = significantLength(a, n);
     if (n == 0) return;
+    KESTO_ASSERT(separate(result, 2 * n, a, n), "a square overlaps its operand");
     squareByWords(result, a, n);
-#if KESTO_CHECKS_ENABLED
+#if KESTO_VERIFY_ENABLED
     checkAnyProduct(result, a, n, a, n);
 #endif
 }
@@ -384,7 +389,7 @@ void schoolbookSquare(Limb* result, const Limb* a, std::size_t n) {
     }
 #endif
 
-#if KESTO_CHECKS_ENABLED
+#if KESTO_VERIFY_ENABLED
     checkProduct(result, a, n, a, n);
 #endif
 }
@@ -414,11 +419,12 @@ void karatsubaSquare(Limb* result, const Limb* a, std::size_t n) {
     combineMiddle(result + k, 2 * n - k, s2, significantLength(s2, 2 * ls), z0, 2 * k, z2,
                   2 * high);
 
-#if KESTO_CHECKS_ENABLED
+#if KESTO_VERIFY_ENABLED
     {
         ScratchLimbs reference(2 * n);
         schoolbookSquare(reference.data(), a, n);
-        KESTO_ASSERT(equalLimbs(result, reference.data(), 2 * n));
+        KESTO_ASSERT(equalLimbs(result, reference.data(), 2 * n),
+                     "differs from the schoolbook square");
     }
 #endif
 }
