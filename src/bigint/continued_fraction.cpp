@@ -35,14 +35,13 @@ void termsByDivision(Int x, Int y, const std::function<void(const Int&)>& term) 
 void termsByRuns(const Int& x, const Int& y, const std::function<void(const Int&)>& term) {
     if (y.limbCount() < thresholds.lehmerTerms) return termsByDivision(x, y, term);
     const std::size_t longLength = x.limbCount();
-    const std::size_t room = longLength + 2 - longLength % 2;
-    ScratchLimbs scratch(6 * room);
-    Limb* u = scratch.data();
-    Limb* v = u + room;
-    Limb* alpha = v + room;
-    Limb* beta = alpha + room;
-    Limb* quotient = beta + room;
-    Limb* remainder = quotient + room;
+    LehmerScratch scratch(longLength, 6);
+    Limb* u = scratch.block(0);
+    Limb* v = scratch.block(1);
+    Limb* alpha = scratch.block(2);
+    Limb* beta = scratch.block(3);
+    Limb* quotient = scratch.block(4);
+    Limb* remainder = scratch.block(5);
     copyLimbs(u, x.limbData(), longLength);
     copyLimbs(v, y.limbData(), y.limbCount());
     std::size_t nu = longLength;

@@ -109,14 +109,11 @@ Int shiftedUp(const Limb* g, std::size_t n, std::size_t shift) {
 // full division takes its place.
 Int lehmerGcd(const Limb* longer, std::size_t longLength, const Limb* shorter,
               std::size_t shortLength) {
-    // Room for the numbers in whole words, plus the quotient and remainder
-    // of a division step.
-    const std::size_t room = longLength + 2 - longLength % 2;
-    ScratchLimbs scratch(4 * room);
-    Limb* u = scratch.data();
-    Limb* v = u + room;
-    Limb* quotient = v + room;
-    Limb* remainder = quotient + room;
+    LehmerScratch scratch(longLength, 4);
+    Limb* u = scratch.block(0);
+    Limb* v = scratch.block(1);
+    Limb* quotient = scratch.block(2);
+    Limb* remainder = scratch.block(3);
     copyLimbs(u, longer, longLength);
     copyLimbs(v, shorter, shortLength);
     std::size_t nu = longLength;
