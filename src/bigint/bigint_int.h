@@ -13,6 +13,8 @@
 // of up to kInlineLimbs limbs are stored in the object itself, longer ones in
 // a shared, reference-counted block), and an operation may return its
 // receiver, its argument or a shared constant when the result equals it.
+// The reference counts are plain integers: kesto is single-threaded, and an
+// Int and its copies are never used from two threads.
 // A default-constructed Int holds no value (no limbs); it serves as the empty
 // state of out parameters and may only be assigned to or tested with
 // hasValue().

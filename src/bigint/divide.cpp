@@ -521,7 +521,7 @@ void divideWide(Limb* quotient, Limb* remainder, const Limb* dividend, std::size
 // division checks).
 void checkDivision(const Limb* quotient, const Limb* remainder, const Limb* dividend,
                    std::size_t m, const Limb* divisor, std::size_t n) {
-    static std::size_t largeDivisions = 0;
+    static std::size_t largeDivisions = 0;  // a plain counter: kesto is single-threaded
     const std::size_t ql = m - n + 1;
     if (m <= 256) {
         ScratchLimbs expected(ql + n);
