@@ -165,7 +165,8 @@ Int gcdOfPositive(const Int& a, const Int& b) {
     if (a.equals(1u) || b.equals(1u)) return Int::one;
     if (a.length() <= 3 && b.length() <= 3) {
         // Both fit a machine word.
-        return Int(binaryGcd(toWord(a.limbData(), a.length() - 1), toWord(b.limbData(), b.length() - 1)));
+        return Int(binaryGcd(toWord(a.limbData(), a.length() - 1),
+                             toWord(b.limbData(), b.length() - 1)));
     }
     if (a.equals(b)) return a;
     const bool aLonger = a.length() >= b.length();

@@ -13,7 +13,9 @@ namespace {
 
 using Limbs = std::vector<Limb>;
 
-Limbs limbsOf(const Int& value) { return Limbs(value.limbData(), value.limbData() + value.length()); }
+Limbs limbsOf(const Int& value) {
+    return Limbs(value.limbData(), value.limbData() + value.length());
+}
 
 TEST(IntFromWord, NormalFormAtEveryHalfBoundary) {
     struct Case {
