@@ -7,8 +7,10 @@
 
 namespace kesto {
 
-void checkFailed(const char* condition, const char* file, int line) {
-    std::fprintf(stderr, "kesto: internal check failed: %s (%s:%d)\n", condition, file, line);
+void checkFailed(const char* condition, const char* message, const char* file, int line) {
+    const char* separator = message[0] == '\0' ? "" : ": ";
+    std::fprintf(stderr, "kesto: internal check failed: %s%s%s (%s:%d)\n", condition, separator,
+                 message, file, line);
     std::abort();
 }
 

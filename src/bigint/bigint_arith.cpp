@@ -12,20 +12,15 @@
 #include "base/checks.h"
 #include "bigint/bigint_int.h"
 #include "bigint/divide.h"
+#include "bigint/int_internal.h"
 #include "bigint/lowlevel.h"
 #include "bigint/multiply.h"
 
 namespace kesto::bigint {
 
-#if KESTO_CHECKS_ENABLED
-#define KESTO_CHECK_NORMAL(value) (value).checkNormal()
-#else
-#define KESTO_CHECK_NORMAL(value) static_cast<void>(0)
-#endif
-
 namespace {
 
-constexpr std::uint64_t kLimbBase = std::uint64_t{1} << 32;
+constexpr std::uint64_t kLimbBase = std::uint64_t{1} << kLimbBits;
 
 // Factors up to this one are formed from sums and shifts.
 constexpr std::uint32_t kLargestTableFactor = 10;
@@ -41,7 +36,7 @@ inline bool zeroValue(const Int& x) noexcept {
 
 // The value of a two-limb Int: one body limb under its sign limb.
 inline std::int64_t twoLimbValue(const Limb* limbs) noexcept {
-    return static_cast<std::int64_t>((DoubleLimb{limbs[1]} << 32) | limbs[0]);
+    return static_cast<std::int64_t>((DoubleLimb{limbs[1]} << kLimbBits) | limbs[0]);
 }
 
 inline std::uint64_t magnitudeOf(std::int64_t value) noexcept {
@@ -58,19 +53,13 @@ SmallValue smallValue(std::uint64_t magnitude, bool negative) noexcept {
     const std::uint64_t bits = negative ? 0 - magnitude : magnitude;
     const Limb sign = negative && magnitude != 0 ? kAllOnes : 0u;
     const auto low = static_cast<Limb>(bits);
-    const auto high = static_cast<Limb>(bits >> 32);
+    const auto high = static_cast<Limb>(bits >> kLimbBits);
     // One body limb suffices when the high half is only the sign extension.
     if (high == sign) return {{low, sign, 0u}, 2};
     return {{low, high, sign}, 3};
 }
 
 SmallValue smallValue(std::int64_t value) noexcept { return smallValue(magnitudeOf(value), value < 0); }
-
-// The length that normalize gives a limb array whose last limb is a sign limb.
-std::size_t normalLength(const Limb* limbs, std::size_t n) noexcept {
-    const std::size_t significant = significantLength(limbs, n - 1, limbs[n - 1]);
-    return significant <= 1 ? 2 : significant + 1;
-}
 
 // dest[0..nl] = l + s, where s (ns <= nl limbs) is extended by its sign limb
 // and the top limb receives the sum of both sign limbs and the last carry.
@@ -171,27 +160,6 @@ int compareMagnitudes(const Magnitude& a, const Magnitude& b) {
 
 // ---------------------------------------------------------------------------
 // Sums and differences
-
-// A result of kInlineLimbs + 1 limbs is worked out on the stack first: most
-// of them normalize back to a size the object holds, and would otherwise go
-// to the heap and back.
-template <class Fill>
-Int Int::build(std::size_t n, Fill&& fill) {
-    if (n == kInlineLimbs + 1) {
-        Limb scratch[kInlineLimbs + 1];
-        fill(scratch);
-        const std::size_t length = normalLength(scratch, n);
-        Int result = allocate(length);
-        copyLimbs(result.mutableData(), scratch, length);
-        KESTO_CHECK_NORMAL(result);
-        return result;
-    }
-    Int result = allocate(n);
-    fill(result.mutableData());
-    result.normalize();
-    KESTO_CHECK_NORMAL(result);
-    return result;
-}
 
 Int Int::add(const Int& b) const {
     KESTO_CHECK_NORMAL(*this);
@@ -346,16 +314,12 @@ Int divMod(const Int& x, const Int& y, Int& r) { return divModRounded(x, y, r, R
 
 namespace {
 
-std::size_t bitLength(const Limb* limbs, std::size_t n) noexcept {
-    return 32 * (n - 1) + (32 - static_cast<std::size_t>(__builtin_clz(limbs[n - 1])));
-}
-
 // The bits of a value from bit `from` up, 64 of them.
 std::uint64_t bitsFrom(const Limb* limbs, std::size_t n, std::size_t from) noexcept {
-    const std::size_t index = from / 32;
-    const unsigned shift = static_cast<unsigned>(from % 32);
+    const std::size_t index = from / kLimbBits;
+    const unsigned shift = static_cast<unsigned>(from % kLimbBits);
     auto limbAt = [&](std::size_t i) -> std::uint64_t { return i < n ? limbs[i] : 0; };
-    const std::uint64_t low = limbAt(index) | (limbAt(index + 1) << 32);
+    const std::uint64_t low = limbAt(index) | (limbAt(index + 1) << kLimbBits);
     return shift == 0 ? low : (low >> shift) | (limbAt(index + 2) << (64 - shift));
 }
 
@@ -372,8 +336,8 @@ Limb divideOneLimbQuotient(Limb* rest, const Limb* dividend, std::size_t m, cons
     // The divisor's top 32 bits, with the top bit set, and the dividend's
     // bits from the same position, fewer than 64 of them. Dividing by the
     // top bits plus one never overestimates, and stays below 2^32.
-    const std::size_t from = bitLength(divisor, n) - 32;
-    const std::uint64_t top = bitsFrom(divisor, n, from) & 0xFFFFFFFFu;
+    const std::size_t from = bitLength(divisor, n) - kLimbBits;
+    const std::uint64_t top = bitsFrom(divisor, n, from) & kAllOnes;
     const std::uint64_t window = bitsFrom(dividend, m, from);
     Limb estimate = static_cast<Limb>(window / (top + 1));
     copyLimbs(rest, dividend, m);
@@ -462,7 +426,8 @@ Int divModRounded(const Int& x, const Int& y, Int& r, Rounding mode) {
             Limb* restLimbs = r.mutableData();
             if (divisor.length == 1) {
                 restLimbs[0] = divLimb(quotientLimbs, dividend.limbs, divisor.limbs[0], dividend.length);
-            } else if (bitLength(dividend.limbs, dividend.length) <= bitLength(divisor.limbs, divisor.length) + 31) {
+            } else if (bitLength(dividend.limbs, dividend.length) <=
+                       bitLength(divisor.limbs, divisor.length) + kLimbBits - 1) {
                 quotientLimbs[0] = divideOneLimbQuotient(restLimbs, dividend.limbs, dividend.length,
                                                          divisor.limbs, divisor.length);
             } else {
@@ -483,9 +448,9 @@ Int divModRounded(const Int& x, const Int& y, Int& r, Rounding mode) {
     }
     KESTO_CHECK_NORMAL(q);
     KESTO_CHECK_NORMAL(r);
-#if KESTO_CHECKS_ENABLED
+#if KESTO_VERIFY_ENABLED
     // multiply and add never divide, so the check cannot recurse.
-    KESTO_ASSERT(y.multiply(q).add(r).equals(x));
+    KESTO_ASSERT(y.multiply(q).add(r).equals(x), "y * q + r is not x");
 #endif
     return q;
 }

@@ -11,27 +11,15 @@
 
 #include "base/checks.h"
 #include "base/wipe.h"
+#include "bigint/int_internal.h"
 #include "bigint/radix.h"
 
 namespace kesto::bigint {
-
-#if KESTO_CHECKS_ENABLED
-#define KESTO_CHECK_NORMAL(value) (value).checkNormal()
-#else
-#define KESTO_CHECK_NORMAL(value) static_cast<void>(0)
-#endif
 
 namespace {
 
 // A limb count must leave room for the sign limb in a 32-bit length.
 constexpr std::size_t kMaxLimbs = 0xFFFFFFFEu;
-
-// The length that normalize gives a limb array whose last limb is a sign
-// limb: the significant limbs below it, at least one, plus the sign limb.
-std::size_t normalLength(const Limb* limbs, std::size_t n) noexcept {
-    const std::size_t significant = significantLength(limbs, n - 1, limbs[n - 1]);
-    return significant <= 1 ? 2 : significant + 1;
-}
 
 }  // namespace
 
@@ -130,25 +118,10 @@ Int Int::negate() const {
     const std::uint32_t n = size_;
     const Limb* limbs = limbData();
     const Limb sign = limbs[n - 1];
-    if (n == kInlineLimbs) {
-        // The spare limb would push the result onto the heap only to come
-        // back: work on the stack instead.
-        Limb scratch[kInlineLimbs + 1];
-        const Limb borrow = negateLimbs(scratch, limbs, n);
-        scratch[n] = 0u - sign - borrow;
-        const std::size_t length = normalLength(scratch, n + 1);
-        Int result = allocate(length);
-        copyLimbs(result.mutableData(), scratch, length);
-        KESTO_CHECK_NORMAL(result);
-        return result;
-    }
-    Int result = allocate(std::size_t{n} + 1);
-    Limb* out = result.mutableData();
-    const Limb borrow = negateLimbs(out, limbs, n);
-    out[n] = 0u - sign - borrow;
-    result.normalize();
-    KESTO_CHECK_NORMAL(result);
-    return result;
+    return build(std::size_t{n} + 1, [&](Limb* out) {
+        const Limb borrow = negateLimbs(out, limbs, n);
+        out[n] = 0u - sign - borrow;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -174,7 +147,7 @@ Int::Int(std::string_view text) : Int(text, -1) {}
 
 bool Int::fitsLong() const noexcept {
     const Limb* limbs = limbData();
-    return size_ == 2 || (size_ == 3 && ((limbs[1] ^ limbs[2]) >> 31) == 0);
+    return size_ == 2 || (size_ == 3 && ((limbs[1] ^ limbs[2]) >> (kLimbBits - 1)) == 0);
 }
 
 bool Int::fitsUlong() const noexcept { return size_ <= 3 && !isNegative(); }
@@ -195,7 +168,7 @@ std::int64_t Int::toLong() const noexcept {
     KESTO_CHECK_NORMAL(*this);
     if (fitsLong()) {
         const Limb* limbs = limbData();
-        return static_cast<std::int64_t>((DoubleLimb{limbs[1]} << 32) | limbs[0]);
+        return static_cast<std::int64_t>((DoubleLimb{limbs[1]} << kLimbBits) | limbs[0]);
     }
     return isNegative() ? std::numeric_limits<std::int64_t>::min()
                         : std::numeric_limits<std::int64_t>::max();
@@ -205,7 +178,7 @@ std::uint64_t Int::toUlong() const noexcept {
     KESTO_CHECK_NORMAL(*this);
     if (!fitsUlong()) return std::numeric_limits<std::uint64_t>::max();
     const Limb* limbs = limbData();
-    return (DoubleLimb{limbs[1]} << 32) | limbs[0];
+    return (DoubleLimb{limbs[1]} << kLimbBits) | limbs[0];
 }
 
 long double Int::toReal() const {
@@ -213,9 +186,10 @@ long double Int::toReal() const {
     if (isNegative()) return -negate().toReal();
     // Horner's rule from the top limb; every step rounds, so a long value is
     // rounded and one beyond the range becomes infinity.
+    constexpr long double kLimbRadix = static_cast<long double>(DoubleLimb{1} << kLimbBits);
     const Limb* limbs = limbData();
     long double value = 0.0L;
-    for (std::uint32_t i = size_ - 1; i-- > 0;) value = value * 4294967296.0L + limbs[i];
+    for (std::uint32_t i = size_ - 1; i-- > 0;) value = value * kLimbRadix + limbs[i];
     return value;
 }
 
@@ -234,8 +208,8 @@ int Int::compare(const Int& other) const noexcept {
     const Limb* b = other.limbData();
     if (size_ == 2 && other.size_ == 2) {
         // Both fit a signed 64-bit integer exactly.
-        const auto valueA = static_cast<std::int64_t>((DoubleLimb{a[1]} << 32) | a[0]);
-        const auto valueB = static_cast<std::int64_t>((DoubleLimb{b[1]} << 32) | b[0]);
+        const auto valueA = static_cast<std::int64_t>((DoubleLimb{a[1]} << kLimbBits) | a[0]);
+        const auto valueB = static_cast<std::int64_t>((DoubleLimb{b[1]} << kLimbBits) | b[0]);
         return (valueA > valueB) - (valueA < valueB);
     }
     if (a == b) return 0;  // one shared block
@@ -361,13 +335,17 @@ std::string Int::format(std::int32_t radix, std::uint32_t width, std::uint32_t g
 
 std::string Int::toString() const {
     std::string text = format(10, 0, 0, false, SignStyle::none);
-    KESTO_ASSERT(Int(text, -1).equals(*this));
+#if KESTO_VERIFY_ENABLED
+    KESTO_ASSERT(Int(text, -1).equals(*this), "the decimal text reads back as another value");
+#endif
     return text;
 }
 
 std::string Int::toHexString() const {
     std::string text = format(16, 0, 8, false, SignStyle::none);
-    KESTO_ASSERT(Int(text, 16).equals(*this));
+#if KESTO_VERIFY_ENABLED
+    KESTO_ASSERT(Int(text, 16).equals(*this), "the hexadecimal text reads back as another value");
+#endif
     return text;
 }
 
@@ -376,9 +354,9 @@ std::ostream& operator<<(std::ostream& out, const Int& value) { return out << va
 // ---------------------------------------------------------------------------
 // Bitwise operations
 
-namespace {
+enum class BitOp : int { bitAnd, bitOr, bitXor };
 
-enum class BitOp { bitAnd, bitOr, bitXor };
+namespace {
 
 Limb applyBitOp(BitOp op, Limb a, Limb b) noexcept {
     switch (op) {
@@ -442,38 +420,22 @@ struct BitOperands {
 
 }  // namespace
 
-Int Int::bitAnd(const Int& b) const {
+Int Int::combineBits(const Int& b, BitOp op) const {
     KESTO_CHECK_NORMAL(*this);
     KESTO_CHECK_NORMAL(b);
     const BitOperands operands(limbData(), size_, b.limbData(), b.size_);
-    Int result = allocate(operands.resultLength(BitOp::bitAnd));
-    operands.combine(BitOp::bitAnd, result.mutableData(), result.size_);
+    Int result = allocate(operands.resultLength(op));
+    operands.combine(op, result.mutableData(), result.size_);
     result.normalize();
     KESTO_CHECK_NORMAL(result);
     return result;
 }
 
-Int Int::bitOr(const Int& b) const {
-    KESTO_CHECK_NORMAL(*this);
-    KESTO_CHECK_NORMAL(b);
-    const BitOperands operands(limbData(), size_, b.limbData(), b.size_);
-    Int result = allocate(operands.resultLength(BitOp::bitOr));
-    operands.combine(BitOp::bitOr, result.mutableData(), result.size_);
-    result.normalize();
-    KESTO_CHECK_NORMAL(result);
-    return result;
-}
+Int Int::bitAnd(const Int& b) const { return combineBits(b, BitOp::bitAnd); }
 
-Int Int::bitXor(const Int& b) const {
-    KESTO_CHECK_NORMAL(*this);
-    KESTO_CHECK_NORMAL(b);
-    const BitOperands operands(limbData(), size_, b.limbData(), b.size_);
-    Int result = allocate(operands.resultLength(BitOp::bitXor));
-    operands.combine(BitOp::bitXor, result.mutableData(), result.size_);
-    result.normalize();
-    KESTO_CHECK_NORMAL(result);
-    return result;
-}
+Int Int::bitOr(const Int& b) const { return combineBits(b, BitOp::bitOr); }
+
+Int Int::bitXor(const Int& b) const { return combineBits(b, BitOp::bitXor); }
 
 // A machine operand's higher limbs are its sign extension, so only limb 0
 // meets its bits; the rest of the receiver is kept, cleared or set whole.
@@ -545,7 +507,6 @@ Int Int::complement() const {
 
 namespace {
 
-constexpr unsigned kLimbBits = 32;
 
 // -n as an unsigned count; -2^31 gives 2^31.
 std::uint32_t negatedCount(std::int32_t n) noexcept { return 0u - static_cast<std::uint32_t>(n); }
@@ -563,23 +524,11 @@ Int Int::shiftLeftUnsigned(std::uint32_t n) const {
     // a spare sign limb on top. Counted in size_t: no overflow before
     // allocate refuses a length.
     const std::size_t length = std::size_t{size_} + whole + 1;
-    if (length == kInlineLimbs + 1) {
-        // The spare limb would take the result to the heap and back.
-        Limb scratch[kInlineLimbs + 1] = {};
-        shiftLeftBits(scratch + whole, limbs, bits, size_);
-        scratch[length - 1] = sign;
-        Int result = allocate(normalLength(scratch, length));
-        copyLimbs(result.mutableData(), scratch, result.size_);
-        KESTO_CHECK_NORMAL(result);
-        return result;
-    }
-    Int result = allocate(length);
-    Limb* out = result.mutableData();
-    shiftLeftBits(out + whole, limbs, bits, size_);
-    out[length - 1] = sign;
-    result.normalize();
-    KESTO_CHECK_NORMAL(result);
-    return result;
+    return build(length, [&](Limb* out) {
+        clearLimbs(out, whole);
+        shiftLeftBits(out + whole, limbs, bits, size_);
+        out[length - 1] = sign;
+    });
 }
 
 Int Int::shiftRightUnsigned(std::uint32_t n) const {

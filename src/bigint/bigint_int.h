@@ -13,6 +13,8 @@
 // of up to kInlineLimbs limbs are stored in the object itself, longer ones in
 // a shared, reference-counted block), and an operation may return its
 // receiver, its argument or a shared constant when the result equals it.
+// The reference counts are plain integers: kesto is single-threaded, and an
+// Int and its copies are never used from two threads.
 // A default-constructed Int holds no value (no limbs); it serves as the empty
 // state of out parameters and may only be assigned to or tested with
 // hasValue().
@@ -26,19 +28,15 @@
 #include <string_view>
 #include <vector>
 
-#include "base/exception.h"
+#include "bigint/int_exception.h"
 #include "bigint/lowlevel.h"
 
 namespace kesto::bigint {
 
-// Every error the big-integer code reports to its callers.
-class IntException : public Exception {
-public:
-    using Exception::Exception;
-};
-
 enum class Rounding : int { truncate = 0, ceiling = 1, floor = 2 };
 enum class SignStyle : int { none = 0, space = 1, plus = 2 };
+// The limb-wise operations of two Ints; defined where they are carried out.
+enum class BitOp : int;
 
 class Int {
 public:
@@ -51,6 +49,10 @@ public:
     constexpr explicit Int(std::int32_t value) noexcept
         : size_(2), inline_{static_cast<Limb>(value), value < 0 ? kAllOnes : 0u} {}
     constexpr explicit Int(std::uint32_t value) noexcept : size_(2), inline_{value, 0u} {}
+    // Two body limbs only when the high half is not zero.
+    constexpr explicit Int(std::uint64_t value) noexcept
+        : size_(value >> kLimbBits == 0 ? 2 : 3),
+          inline_{static_cast<Limb>(value), static_cast<Limb>(value >> kLimbBits), 0u, 0u} {}
     // radix -1 lets the text select the radix (prefixes 0b, 0o, 0d, 0x).
     Int(std::string_view text, std::int32_t radix);
     explicit Int(std::string_view text);
@@ -84,6 +86,7 @@ public:
 
     static Int create(std::int32_t value) { return Int(value); }
     static Int create(std::uint32_t value) { return Int(value); }
+    static Int create(std::uint64_t value) { return Int(value); }
     static Int create(std::string_view text) { return Int(text); }
 
     // The non-negative value of a magnitude given as limbs (zero limbs on
@@ -108,7 +111,7 @@ public:
     long double toReal() const;
     bool fitsInt() const noexcept {
         const Limb* limbs = limbData();
-        return size_ == 2 && ((limbs[0] ^ limbs[1]) >> 31) == 0;
+        return size_ == 2 && ((limbs[0] ^ limbs[1]) >> (kLimbBits - 1)) == 0;
     }
     bool fitsUint() const noexcept { return size_ == 2 && limbData()[1] == 0; }
     bool fitsLong() const noexcept;
@@ -120,7 +123,7 @@ public:
         return size_ == 2 && limbs[0] == 0 && limbs[1] == 0;
     }
     bool isPositive() const noexcept { return !isNegative() && !isZero(); }
-    bool isNegative() const noexcept { return (limbData()[size_ - 1] >> 31) != 0; }
+    bool isNegative() const noexcept { return (limbData()[size_ - 1] >> (kLimbBits - 1)) != 0; }
     std::int32_t signLimb() const noexcept { return static_cast<std::int32_t>(limbData()[size_ - 1]); }
     int compare(const Int& other) const noexcept;
     int compare(std::int32_t k) const;
@@ -223,6 +226,8 @@ private:
     }
     static void freeBlock(Block* block) noexcept;
 
+    // bitAnd, bitOr and bitXor of two Ints: one loop, the operation named.
+    Int combineBits(const Int& b, BitOp op) const;
     Int shiftLeftUnsigned(std::uint32_t n) const;
     Int shiftRightUnsigned(std::uint32_t n) const;
     Int withLimb0(Limb w) const;

@@ -29,25 +29,19 @@ void termsByDivision(Int x, Int y, const std::function<void(const Int&)>& term) 
     term(x);
 }
 
-int compareValues(const Limb* a, std::size_t na, const Limb* b, std::size_t nb) noexcept {
-    if (na != nb) return na < nb ? -1 : 1;
-    return compareLimbs(a, b, na);
-}
-
 #if KESTO_GCD_STEPS
 // Lehmer's runs on the leading 128 bits, each kept when the pair it leads to
 // is still in decreasing order, and single divisions otherwise.
 void termsByRuns(const Int& x, const Int& y, const std::function<void(const Int&)>& term) {
     if (y.limbCount() < thresholds.lehmerTerms) return termsByDivision(x, y, term);
     const std::size_t longLength = x.limbCount();
-    const std::size_t room = longLength + 2 - longLength % 2;
-    ScratchLimbs scratch(6 * room);
-    Limb* u = scratch.data();
-    Limb* v = u + room;
-    Limb* alpha = v + room;
-    Limb* beta = alpha + room;
-    Limb* quotient = beta + room;
-    Limb* remainder = quotient + room;
+    LehmerScratch scratch(longLength, 6);
+    Limb* u = scratch.block(0);
+    Limb* v = scratch.block(1);
+    Limb* alpha = scratch.block(2);
+    Limb* beta = scratch.block(3);
+    Limb* quotient = scratch.block(4);
+    Limb* remainder = scratch.block(5);
     copyLimbs(u, x.limbData(), longLength);
     copyLimbs(v, y.limbData(), y.limbCount());
     std::size_t nu = longLength;
@@ -67,11 +61,7 @@ void termsByRuns(const Int& x, const Int& y, const std::function<void(const Int&
                 const std::size_t nAlpha = significantLength(alpha, n);
                 const std::size_t nBeta = significantLength(beta, n);
                 if (compareValues(alpha, nAlpha, beta, nBeta) > 0) {
-                    for (std::size_t i = 0; i < steps; ++i) {
-                        const Limb limbs[2] = {static_cast<Limb>(quotients[i]),
-                                               static_cast<Limb>(quotients[i] >> 32)};
-                        term(Int::fromMagnitude(limbs, 2));
-                    }
+                    for (std::size_t i = 0; i < steps; ++i) term(Int(quotients[i]));
                     clearLimbs(u, nu);
                     clearLimbs(v, nu);
                     std::swap(u, alpha);

@@ -514,20 +514,21 @@ void divideWide(Limb* quotient, Limb* remainder, const Limb* dividend, std::size
     // The scratch block is wiped when it goes out of scope.
 }
 
-#if KESTO_CHECKS_ENABLED
+#if KESTO_VERIFY_ENABLED
 // The checked build recomputes small divisions with the long division and
 // tests divisor * quotient + remainder = dividend, remainder < divisor, on
 // every fourth large one (a product each, on top of the one that Int's
 // division checks).
 void checkDivision(const Limb* quotient, const Limb* remainder, const Limb* dividend,
                    std::size_t m, const Limb* divisor, std::size_t n) {
-    static std::size_t largeDivisions = 0;
+    static std::size_t largeDivisions = 0;  // a plain counter: kesto is single-threaded
     const std::size_t ql = m - n + 1;
     if (m <= 256) {
         ScratchLimbs expected(ql + n);
         longDivide(expected.data(), ql, expected.data() + ql, n, dividend, m, divisor, n);
-        KESTO_ASSERT(equalLimbs(expected.data(), quotient, ql));
-        KESTO_ASSERT(equalLimbs(expected.data() + ql, remainder, n));
+        KESTO_ASSERT(equalLimbs(expected.data(), quotient, ql), "differs from the long division");
+        KESTO_ASSERT(equalLimbs(expected.data() + ql, remainder, n),
+                     "differs from the long division");
         return;
     }
     if (largeDivisions++ % 4 != 0) return;
@@ -535,7 +536,8 @@ void checkDivision(const Limb* quotient, const Limb* remainder, const Limb* divi
     ScratchLimbs sum(m + 2);
     multiplyInto(sum.data(), quotient, ql, divisor, n);
     KESTO_ASSERT(addUneven(sum.data(), sum.data(), m + 1, remainder, n) == 0);
-    KESTO_ASSERT(sum.data()[m] == 0 && equalLimbs(sum.data(), dividend, m));
+    KESTO_ASSERT(sum.data()[m] == 0 && equalLimbs(sum.data(), dividend, m),
+                 "divisor * quotient + remainder is not the dividend");
 }
 #endif
 
@@ -546,13 +548,17 @@ void checkDivision(const Limb* quotient, const Limb* remainder, const Limb* divi
 void divideLimbs(Limb* quotient, Limb* remainder, const Limb* dividend, std::size_t m,
                  const Limb* divisor, std::size_t n) {
     KESTO_ASSERT(m >= n && n >= 1 && divisor[n - 1] != 0);
+    [[maybe_unused]] const std::size_t ql = m - n + 1;
+    KESTO_ASSERT(separate(quotient, ql, dividend, m) && separate(quotient, ql, divisor, n) &&
+                     separate(remainder, n, dividend, m) && separate(remainder, n, divisor, n),
+                 "a quotient or remainder overlaps an operand");
     if (n == 1) {
         remainder[0] = divLimb(quotient, dividend, divisor[0], m);
         return;
     }
 #if KESTO_DIVIDE_WIDE_WORDS
     divideWide(quotient, remainder, dividend, m, divisor, n);
-#if KESTO_CHECKS_ENABLED
+#if KESTO_VERIFY_ENABLED
     checkDivision(quotient, remainder, dividend, m, divisor, n);
 #endif
 #else

@@ -22,7 +22,6 @@ namespace kesto::bigint {
 
 namespace {
 
-constexpr unsigned kLimbBits = 32;
 
 // Stein's method on machine words; u and v are not zero.
 std::uint64_t binaryGcd(std::uint64_t u, std::uint64_t v) noexcept {
@@ -34,11 +33,6 @@ std::uint64_t binaryGcd(std::uint64_t u, std::uint64_t v) noexcept {
         v -= u;
     } while (v != 0);
     return u << common;
-}
-
-Int fromWord(std::uint64_t value) {
-    const Limb limbs[2] = {static_cast<Limb>(value), static_cast<Limb>(value >> kLimbBits)};
-    return Int::fromMagnitude(limbs, 2);
 }
 
 // The value of at most two limbs.
@@ -71,11 +65,6 @@ std::size_t shiftDown(Limb* limbs, std::size_t n, std::size_t shift) {
 std::size_t makeOdd(Limb* limbs, std::size_t n) {
     n = significantLength(limbs, n);
     return shiftDown(limbs, n, trailingZeros(limbs, n));
-}
-
-int compareValues(const Limb* a, std::size_t na, const Limb* b, std::size_t nb) noexcept {
-    if (na != nb) return na < nb ? -1 : 1;
-    return compareLimbs(a, b, na);
 }
 
 // The greatest common divisor of two odd values, left in u (which has room
@@ -120,14 +109,11 @@ Int shiftedUp(const Limb* g, std::size_t n, std::size_t shift) {
 // full division takes its place.
 Int lehmerGcd(const Limb* longer, std::size_t longLength, const Limb* shorter,
               std::size_t shortLength) {
-    // Room for the numbers in whole words, plus the quotient and remainder
-    // of a division step.
-    const std::size_t room = longLength + 2 - longLength % 2;
-    ScratchLimbs scratch(4 * room);
-    Limb* u = scratch.data();
-    Limb* v = u + room;
-    Limb* quotient = v + room;
-    Limb* remainder = quotient + room;
+    LehmerScratch scratch(longLength, 4);
+    Limb* u = scratch.block(0);
+    Limb* v = scratch.block(1);
+    Limb* quotient = scratch.block(2);
+    Limb* remainder = scratch.block(3);
     copyLimbs(u, longer, longLength);
     copyLimbs(v, shorter, shortLength);
     std::size_t nu = longLength;
@@ -169,7 +155,7 @@ Int lehmerGcd(const Limb* longer, std::size_t longLength, const Limb* shorter,
     const std::uint64_t last = toWord(v, nv);
     divideLimbs(quotient, remainder, u, nu, v, nv);
     const std::uint64_t rest = toWord(remainder, nv);
-    return fromWord(rest == 0 ? last : binaryGcd(last, rest));
+    return Int(rest == 0 ? last : binaryGcd(last, rest));
 }
 #endif
 
@@ -179,7 +165,8 @@ Int gcdOfPositive(const Int& a, const Int& b) {
     if (a.equals(1u) || b.equals(1u)) return Int::one;
     if (a.length() <= 3 && b.length() <= 3) {
         // Both fit a machine word.
-        return fromWord(binaryGcd(toWord(a.limbData(), a.length() - 1), toWord(b.limbData(), b.length() - 1)));
+        return Int(binaryGcd(toWord(a.limbData(), a.length() - 1),
+                             toWord(b.limbData(), b.length() - 1)));
     }
     if (a.equals(b)) return a;
     const bool aLonger = a.length() >= b.length();
@@ -272,10 +259,11 @@ Int gcd(const Int& a, const Int& b) {
     KESTO_ASSERT(b.isPositive());
     KESTO_ASSERT(a.isPositive());
     Int g = gcdOfPositive(a, b);
-#if KESTO_CHECKS_ENABLED
+#if KESTO_VERIFY_ENABLED
     Int x;
     Int y;
-    KESTO_ASSERT(g.equals(extendedGcd(a, b, x, y)));
+    KESTO_ASSERT(g.equals(extendedGcd(a, b, x, y)),
+                 "differs from Euclid's greatest common divisor");
 #endif
     return g;
 }
@@ -288,7 +276,7 @@ Int lcm(const Int& a, const Int& b) {
         const Limb first = a.limbData()[0];
         const Limb second = b.limbData()[0];
         const std::uint64_t product = std::uint64_t{second} * first;
-        return fromWord(product / binaryGcd(first, second));
+        return Int(product / binaryGcd(first, second));
     }
     const Int g = gcd(a, b);
     const Int product = b.multiply(a);
@@ -305,8 +293,9 @@ Int extendedGcd(const Int& a, const Int& b, Int& x, Int& y) {
     KESTO_ASSERT(first.compare(0) > 0);
     // Each coefficient goes to the out parameter of its own number.
     const Int g = second.compare(first) > 0 ? euclid(second, first, y, x) : euclid(first, second, x, y);
-#if KESTO_CHECKS_ENABLED
-    KESTO_ASSERT(second.multiply(y).add(first.multiply(x)).equals(g));
+#if KESTO_VERIFY_ENABLED
+    KESTO_ASSERT(second.multiply(y).add(first.multiply(x)).equals(g),
+                 "the cofactors do not give the divisor");
 #endif
     return g;
 }

@@ -22,7 +22,7 @@ Word wordAt(const Limb* x, std::size_t i) noexcept {
     std::memcpy(&word, x + 2 * i, sizeof word);
     return word;
 #else
-    return Word{x[2 * i]} | (Word{x[2 * i + 1]} << 32);
+    return Word{x[2 * i]} | (Word{x[2 * i + 1]} << kLimbBits);
 #endif
 }
 
@@ -31,7 +31,7 @@ void storeWord(Limb* x, std::size_t i, Word w) noexcept {
     std::memcpy(x + 2 * i, &w, sizeof w);
 #else
     x[2 * i] = static_cast<Limb>(w);
-    x[2 * i + 1] = static_cast<Limb>(w >> 32);
+    x[2 * i + 1] = static_cast<Limb>(w >> kLimbBits);
 #endif
 }
 
@@ -92,18 +92,14 @@ std::size_t lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c, std::uint64_t* q
 }
 
 GcdWide bitsAt(const Limb* x, std::size_t n, std::size_t shift) noexcept {
-    const std::size_t first = shift / 32;
-    const unsigned bits = static_cast<unsigned>(shift % 32);
+    const std::size_t first = shift / kLimbBits;
+    const unsigned bits = static_cast<unsigned>(shift % kLimbBits);
     const auto limb = [&](std::size_t i) -> GcdWide { return i < n ? x[i] : 0; };
     GcdWide w = 0;
-    for (std::size_t j = 0; j < 4; ++j) w |= limb(first + j) << (32 * j);
+    for (std::size_t j = 0; j < 4; ++j) w |= limb(first + j) << (kLimbBits * j);
     w >>= bits;
     if (bits != 0) w |= limb(first + 4) << (128 - bits);
     return w;
-}
-
-std::size_t bitLength(const Limb* x, std::size_t n) noexcept {
-    return n == 0 ? 0 : 32 * n - static_cast<std::size_t>(std::countl_zero(x[n - 1]));
 }
 
 void applyCofactorsInverse(Limb* alpha, Limb* beta, const Limb* a, const Limb* b, std::size_t n,
@@ -141,7 +137,7 @@ Limb remainderByLimb(const Limb* x, std::size_t n, Limb d) noexcept {
     // the others, so that the step is not one long chain of divisions.
     Word power[6];
     power[0] = 1;
-    power[1] = ((Word{1} << 32) % divisor) * ((Word{1} << 32) % divisor) % divisor;
+    power[1] = ((Word{1} << kLimbBits) % divisor) * ((Word{1} << kLimbBits) % divisor) % divisor;
     for (int k = 2; k < 6; ++k) power[k] = power[k - 1] * power[1] % divisor;
     const std::size_t words = n / 2;
     GcdWide sum = n % 2 != 0 ? x[n - 1] : 0;  // below 2^99 from here on

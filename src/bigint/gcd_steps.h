@@ -49,14 +49,26 @@ std::size_t lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c,
 // The 128 bits of x (n limbs, zero beyond) from bit `shift` up.
 GcdWide bitsAt(const Limb* x, std::size_t n, std::size_t shift) noexcept;
 
-// The number of significant bits of a value of n significant limbs.
-std::size_t bitLength(const Limb* x, std::size_t n) noexcept;
-
 // (alpha; beta) = the inverse of c applied to (a; b), for a, b of n limbs
 // (n even, b zero-padded to n), when both results are known to be positive.
 // alpha and beta may be a and b themselves.
 void applyCofactorsInverse(Limb* alpha, Limb* beta, const Limb* a, const Limb* b, std::size_t n,
                            const Cofactors& c) noexcept;
+
+// The working numbers of Lehmer's method, in equal blocks of one scratch:
+// each holds a number of up to longLength limbs in whole words, and one word
+// more, for the quotient and remainder of a division step.
+class LehmerScratch {
+public:
+    LehmerScratch(std::size_t longLength, std::size_t blocks)
+        : room_(longLength + 2 - longLength % 2), scratch_(blocks * room_) {}
+
+    Limb* block(std::size_t index) noexcept { return scratch_.data() + index * room_; }
+
+private:
+    std::size_t room_;
+    ScratchLimbs scratch_;
+};
 
 // x mod d for x of n limbs and d not 0, by products with powers of 2^64
 // modulo d rather than a division per limb.

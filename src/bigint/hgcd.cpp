@@ -84,7 +84,7 @@ public:
     void add(std::uint64_t q) { words_.push_back(q); }
     void add(const Limb* q, std::size_t n) {
         if (n <= 2) {
-            add(n == 0 ? 0 : n == 1 ? q[0] : (std::uint64_t{q[1]} << 32) | q[0]);
+            add(n == 0 ? 0 : n == 1 ? q[0] : (std::uint64_t{q[1]} << kLimbBits) | q[0]);
             return;
         }
         // Quotients are never 0: a 0 word stands for one of the large ones.
@@ -98,9 +98,7 @@ public:
                 term(large_[next++].second);
                 continue;
             }
-            const Limb limbs[2] = {static_cast<Limb>(words_[i]),
-                                   static_cast<Limb>(words_[i] >> 32)};
-            term(Int::fromMagnitude(limbs, 2));
+            term(Int(words_[i]));
         }
     }
     void clear() {
@@ -163,6 +161,7 @@ void order(Pair& pair, Matrix* m) {
 // dest (room nx + ny, not overlapping) = x * y; returns its length.
 std::size_t product(Limb* dest, const Limb* x, std::size_t nx, const Limb* y, std::size_t ny) {
     if (nx == 0 || ny == 0) return 0;
+    KESTO_ASSERT(separate(dest, nx + ny, x, nx) && separate(dest, nx + ny, y, ny));
     clearLimbs(dest, nx + ny);
     multiplyInto(dest, x, nx, y, ny);
     return significantLength(dest, nx + ny);
@@ -192,17 +191,18 @@ bool subtractInPlace(Limb* x, std::size_t& nx, const Limb* y, std::size_t ny) {
 std::size_t combine(Limb* dest, const Limb* x, std::size_t nx, std::uint64_t p, const Limb* y,
                     std::size_t ny, std::uint64_t q) {
     const std::size_t n = std::max(nx, ny);
+    KESTO_ASSERT(separate(dest, n + 3, x, nx) && separate(dest, n + 3, y, ny));
     GcdWide carry = 0;  // below 2^65
     for (std::size_t i = 0; i < n; ++i) {
         GcdWide value = carry;
         if (i < nx) value += static_cast<GcdWide>(x[i]) * p;
         if (i < ny) value += static_cast<GcdWide>(y[i]) * q;
         dest[i] = static_cast<Limb>(value);
-        carry = value >> 32;
+        carry = value >> kLimbBits;
     }
     dest[n] = static_cast<Limb>(carry);
-    dest[n + 1] = static_cast<Limb>(carry >> 32);
-    dest[n + 2] = static_cast<Limb>(carry >> 64);
+    dest[n + 1] = static_cast<Limb>(carry >> kLimbBits);
+    dest[n + 2] = static_cast<Limb>(carry >> (2 * kLimbBits));
     return significantLength(dest, n + 3);
 }
 
@@ -509,7 +509,7 @@ bool reduce(Pair& pair, std::size_t room, Matrix& m, Arena& arena, Terms* terms)
     const std::size_t firstBits = bitLength(pair.first, pair.firstLength);
     if (bitLength(pair.second, pair.secondLength) > floorBits + kMarginBits) {
         const std::size_t keep = 2 * (floorBits + kMarginBits);
-        std::size_t dropped = keep < firstBits ? 0 : (keep - firstBits + 31) / 32;
+        std::size_t dropped = keep < firstBits ? 0 : (keep - firstBits + kLimbBits - 1) / kLimbBits;
         dropped = std::max(dropped, pair.firstLength - (n + 1) / 2);
         progress = reduceByLeadingPart(pair, room, &m, dropped, floorBits, arena, terms) || progress;
     }

@@ -9,7 +9,6 @@ namespace kesto::bigint {
 
 namespace {
 
-constexpr unsigned kLimbBits = 32;
 
 inline Limb lowHalf(DoubleLimb value) noexcept { return static_cast<Limb>(value); }
 inline Limb highHalf(DoubleLimb value) noexcept { return static_cast<Limb>(value >> kLimbBits); }
@@ -183,6 +182,11 @@ int compareRepeated(const Limb* a, Limb fill, std::size_t n) {
 
 int compareRepeatedReversed(Limb fill, const Limb* a, std::size_t n) {
     return -compareRepeated(a, fill, n);
+}
+
+int compareValues(const Limb* a, std::size_t na, const Limb* b, std::size_t nb) {
+    if (na != nb) return na < nb ? -1 : 1;
+    return compareLimbs(a, b, na);
 }
 
 bool equalLimbs(const Limb* a, const Limb* b, std::size_t n) {

@@ -7,6 +7,7 @@
 // Carries and borrows are 0 or 1. Preconditions are assertions.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,7 +18,11 @@ namespace kesto::bigint {
 using Limb = std::uint32_t;
 using DoubleLimb = std::uint64_t;
 
+// Bits per limb: every shift or count that steps from one limb to the next
+// says it with this.
+inline constexpr unsigned kLimbBits = 32;
 inline constexpr Limb kAllOnes = 0xFFFFFFFFu;
+static_assert(sizeof(Limb) * 8 == kLimbBits && sizeof(DoubleLimb) * 8 == 2 * kLimbBits);
 
 // Sums and differences.
 Limb addEqual(Limb* dest, const Limb* a, const Limb* b, std::size_t n);
@@ -56,6 +61,12 @@ bool allZero(const Limb* a, std::size_t n);
 // n less the limbs at the top that equal value.
 std::size_t significantLength(const Limb* a, std::size_t n, Limb value);
 std::size_t significantLength(const Limb* a, std::size_t n);
+// The number of significant bits of a value of n significant limbs.
+inline std::size_t bitLength(const Limb* a, std::size_t n) noexcept {
+    return n == 0 ? 0 : kLimbBits * n - static_cast<std::size_t>(std::countl_zero(a[n - 1]));
+}
+// Values of na and nb significant limbs, compared.
+int compareValues(const Limb* a, std::size_t na, const Limb* b, std::size_t nb);
 
 // Limb-wise operations and moves.
 void andLimbs(Limb* dest, const Limb* a, const Limb* b, std::size_t n);

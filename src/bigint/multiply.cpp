@@ -49,7 +49,7 @@ void addPairRow(Limb* row, const Limb* b, std::size_t n, Word factor) {
         // Odd length: a 32-bit limb times the 64-bit factor, below 2^96.
         const DoubleWord sum = static_cast<DoubleWord>(b[j]) * factor + row[j] + carry;
         row[j] = static_cast<Limb>(sum);
-        carry = static_cast<Word>(sum >> 32);
+        carry = static_cast<Word>(sum >> kLimbBits);
         ++j;
     }
     storeWord(row + j, loadWord(row + j) + carry);
@@ -63,7 +63,7 @@ void addLimbRow(Limb* row, const Limb* b, std::size_t n, Limb factor) {
         // At most (2^32-1)^2 + 2*(2^32-1) = 2^64-1.
         const DoubleLimb sum = DoubleLimb{b[j]} * factor + row[j] + carry;
         row[j] = static_cast<Limb>(sum);
-        carry = sum >> 32;
+        carry = sum >> kLimbBits;
     }
     row[n] += static_cast<Limb>(carry);
 }
@@ -83,7 +83,7 @@ Limb addInto(Limb* r, std::size_t m, const Limb* b, std::size_t n) {
     for (; i < n; ++i) {
         const DoubleLimb sum = DoubleLimb{r[i]} + b[i] + carry;
         r[i] = static_cast<Limb>(sum);
-        carry = static_cast<Limb>(sum >> 32);
+        carry = static_cast<Limb>(sum >> kLimbBits);
     }
     for (; carry != 0 && i < m; ++i) {
         carry = ++r[i] == 0 ? 1 : 0;
@@ -127,12 +127,12 @@ void sumOfParts(Limb* dest, const Limb* a, std::size_t m, const Limb* b, std::si
     for (; i < n; ++i) {
         const DoubleLimb sum = DoubleLimb{a[i]} + b[i] + carry;
         dest[i] = static_cast<Limb>(sum);
-        carry = static_cast<Limb>(sum >> 32);
+        carry = static_cast<Limb>(sum >> kLimbBits);
     }
     for (; i < m; ++i) {
         const DoubleLimb sum = DoubleLimb{a[i]} + carry;
         dest[i] = static_cast<Limb>(sum);
-        carry = static_cast<Limb>(sum >> 32);
+        carry = static_cast<Limb>(sum >> kLimbBits);
     }
     dest[m] = carry;
 }
@@ -148,20 +148,6 @@ void addSmall(Limb* r, std::size_t m, std::int64_t value) {
             }
         }
     }
-}
-
-std::size_t significantLimbs(const Limb* a, std::size_t n) {
-    while (n > 0 && a[n - 1] == 0) --n;
-    return n;
-}
-
-// Compared from the top, where two different operands usually differ.
-bool sameLimbs(const Limb* a, const Limb* b, std::size_t n) {
-    while (n > 0) {
-        --n;
-        if (a[n] != b[n]) return false;
-    }
-    return true;
 }
 
 // The window step of both split methods: window[0..w) += middle - low - high,
@@ -188,7 +174,7 @@ void combineMiddle(Limb* window, std::size_t w, const Limb* middle, std::size_t 
         const std::int64_t sum = std::int64_t{window[i]} + middle[i] - std::int64_t{low[i]} -
                                  std::int64_t{high[i]} + carry;
         window[i] = static_cast<Limb>(sum);
-        carry = sum >> 32;
+        carry = sum >> kLimbBits;
     }
     Limb* rest = window + i;
     const std::size_t restLength = w - i;
@@ -198,20 +184,21 @@ void combineMiddle(Limb* window, std::size_t w, const Limb* middle, std::size_t 
     subtractFrom(rest, restLength, high + i, highLength - i);
 }
 
-#if KESTO_CHECKS_ENABLED
+#if KESTO_VERIFY_ENABLED
 // Recomputes a*b by the schoolbook method, which never recurses, and checks
 // the first la+lb limbs of result against it.
 void checkProduct(const Limb* result, const Limb* a, std::size_t la, const Limb* b,
                   std::size_t lb) {
     ScratchLimbs reference(la + lb);
     schoolbookMultiply(reference.data(), a, la, b, lb);
-    KESTO_ASSERT(equalLimbs(result, reference.data(), la + lb));
+    KESTO_ASSERT(equalLimbs(result, reference.data(), la + lb),
+                 "differs from the schoolbook product");
 }
 
 // a mod p for a prime p below 2^32, from the top limb down.
 DoubleLimb residue(const Limb* a, std::size_t n, DoubleLimb p) {
     DoubleLimb r = 0;
-    for (std::size_t i = n; i > 0; --i) r = ((r << 32) | a[i - 1]) % p;
+    for (std::size_t i = n; i > 0; --i) r = ((r << kLimbBits) | a[i - 1]) % p;
     return r;
 }
 
@@ -226,7 +213,8 @@ void checkAnyProduct(const Limb* result, const Limb* a, std::size_t la, const Li
         return;
     }
     for (DoubleLimb p : {DoubleLimb{4294967291u}, DoubleLimb{4294967279u}}) {
-        KESTO_ASSERT(residue(a, la, p) * residue(b, lb, p) % p == residue(result, la + lb, p));
+        KESTO_ASSERT(residue(a, la, p) * residue(b, lb, p) % p == residue(result, la + lb, p),
+                     "the product is wrong modulo a prime");
     }
 }
 #endif
@@ -239,10 +227,11 @@ namespace {
 // lengths (0 when an operand is zero); the limbs above are not touched.
 std::size_t writeProduct(Limb* result, const Limb* a, std::size_t la, const Limb* b,
                          std::size_t lb) {
-    la = significantLimbs(a, la);
-    lb = significantLimbs(b, lb);
+    la = significantLength(a, la);
+    lb = significantLength(b, lb);
     // Squares are recognised by content, so equal copies take the cheaper path.
-    if (la == lb && (a == b || sameLimbs(a, b, la))) {
+    // Compared from the top, where two different operands usually differ.
+    if (la == lb && (a == b || compareLimbs(a, b, la) == 0)) {
         squareInto(result, a, la);
         return 2 * la;
     }
@@ -251,8 +240,10 @@ std::size_t writeProduct(Limb* result, const Limb* a, std::size_t la, const Limb
         std::swap(la, lb);
     }
     if (lb == 0) return 0;
+    KESTO_ASSERT(separate(result, la + lb, a, la) && separate(result, la + lb, b, lb),
+                 "a product overlaps an operand");
     multiplyByWords(result, a, la, b, lb);
-#if KESTO_CHECKS_ENABLED
+#if KESTO_VERIFY_ENABLED
     checkAnyProduct(result, a, la, b, lb);
 #endif
     return la + lb;
@@ -320,7 +311,7 @@ void karatsubaMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* 
     } else {
         sumOfParts(sb, b + k, highB, b, k);
     }
-    multiplyInto(z1, sa, significantLimbs(sa, lsa), sb, significantLimbs(sb, lsb));
+    multiplyInto(z1, sa, significantLength(sa, lsa), sb, significantLength(sb, lsb));
 
     std::memcpy(result, z0, 2 * k * sizeof(Limb));
     std::memcpy(result + 2 * k, z2, (total - 2 * k) * sizeof(Limb));
@@ -328,19 +319,20 @@ void karatsubaMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* 
     // The middle term z1 - z0 - z2 goes in at limb k. Everything is taken
     // modulo the window: in the unbalanced case z1 may reach one limb past
     // it, and that excess cancels against z0 and z2 since a*b fits.
-    combineMiddle(result + k, total - k, z1, significantLimbs(z1, lsa + lsb), z0, 2 * k, z2,
+    combineMiddle(result + k, total - k, z1, significantLength(z1, lsa + lsb), z0, 2 * k, z2,
                   total - 2 * k);
 
-#if KESTO_CHECKS_ENABLED
+#if KESTO_VERIFY_ENABLED
     checkProduct(result, a, la, b, lb);
 #endif
 }
 
 void squareInto(Limb* result, const Limb* a, std::size_t n) {
-    n = significantLimbs(a, n);
+    n = significantLength(a, n);
     if (n == 0) return;
+    KESTO_ASSERT(separate(result, 2 * n, a, n), "a square overlaps its operand");
     squareByWords(result, a, n);
-#if KESTO_CHECKS_ENABLED
+#if KESTO_VERIFY_ENABLED
     checkAnyProduct(result, a, n, a, n);
 #endif
 }
@@ -388,15 +380,16 @@ void schoolbookSquare(Limb* result, const Limb* a, std::size_t n) {
             Limb& limb = result[2 * i + half];
             const Limb cross = limb;
             const Limb doubled = (cross << 1) | shiftedOut;
-            shiftedOut = cross >> 31;
-            const DoubleLimb sum = DoubleLimb{doubled} + static_cast<Limb>(square >> (32 * half)) + carry;
+            shiftedOut = cross >> (kLimbBits - 1);
+            const DoubleLimb sum =
+                DoubleLimb{doubled} + static_cast<Limb>(square >> (kLimbBits * half)) + carry;
             limb = static_cast<Limb>(sum);
-            carry = static_cast<Limb>(sum >> 32);
+            carry = static_cast<Limb>(sum >> kLimbBits);
         }
     }
 #endif
 
-#if KESTO_CHECKS_ENABLED
+#if KESTO_VERIFY_ENABLED
     checkProduct(result, a, n, a, n);
 #endif
 }
@@ -416,21 +409,22 @@ void karatsubaSquare(Limb* result, const Limb* a, std::size_t n) {
     squareInto(z0, a, k);
     squareInto(z2, a + k, high);
     sumOfParts(s, a + k, high, a, k);
-    squareInto(s2, s, significantLimbs(s, ls));
+    squareInto(s2, s, significantLength(s, ls));
 
     copyLimbs(result, z0, 2 * k);
     copyLimbs(result + 2 * k, z2, 2 * high);
 
     // The middle term s^2 - z0 - z2 goes in at limb k; s^2 always fits the
     // window.
-    combineMiddle(result + k, 2 * n - k, s2, significantLimbs(s2, 2 * ls), z0, 2 * k, z2,
+    combineMiddle(result + k, 2 * n - k, s2, significantLength(s2, 2 * ls), z0, 2 * k, z2,
                   2 * high);
 
-#if KESTO_CHECKS_ENABLED
+#if KESTO_VERIFY_ENABLED
     {
         ScratchLimbs reference(2 * n);
         schoolbookSquare(reference.data(), a, n);
-        KESTO_ASSERT(equalLimbs(result, reference.data(), 2 * n));
+        KESTO_ASSERT(equalLimbs(result, reference.data(), 2 * n),
+                     "differs from the schoolbook square");
     }
 #endif
 }

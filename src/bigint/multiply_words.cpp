@@ -519,7 +519,7 @@ void loadLimbs(Word* destination, const Limb* limbs, std::size_t count) {
     } else {
         for (std::size_t i = 0; i < count; ++i) {
             const Word limb = limbs[i];
-            destination[i / 2] = i % 2 == 0 ? limb : destination[i / 2] | limb << 32;
+            destination[i / 2] = i % 2 == 0 ? limb : destination[i / 2] | limb << kLimbBits;
         }
     }
 }
@@ -529,7 +529,7 @@ void storeLimbs(Limb* limbs, const Word* source, std::size_t count) {
         std::memcpy(limbs, source, count * sizeof(Limb));
     } else {
         for (std::size_t i = 0; i < count; ++i) {
-            limbs[i] = static_cast<Limb>(source[i / 2] >> (32 * (i % 2)));
+            limbs[i] = static_cast<Limb>(source[i / 2] >> (kLimbBits * (i % 2)));
         }
     }
 }
@@ -552,8 +552,9 @@ TwoWords loadTwoWords(const Limb* limbs, std::size_t count) {
         std::memcpy(w, limbs, sizeof w);
         return {w[0], w[1]};
     }
-    const Word low = limbs[0] | (count > 1 ? Word{limbs[1]} << 32 : 0);
-    const Word high = (count > 2 ? Word{limbs[2]} : 0) | (count > 3 ? Word{limbs[3]} << 32 : 0);
+    const Word low = limbs[0] | (count > 1 ? Word{limbs[1]} << kLimbBits : 0);
+    const Word high =
+        (count > 2 ? Word{limbs[2]} : 0) | (count > 3 ? Word{limbs[3]} << kLimbBits : 0);
     return {low, high};
 }
 
@@ -579,7 +580,9 @@ void multiplyTwoWords(Limb* result, std::size_t count, TwoWords x, TwoWords y) {
         std::memcpy(result, r, sizeof r);
         return;
     }
-    for (std::size_t i = 0; i < count; ++i) result[i] = static_cast<Limb>(r[i / 2] >> (32 * (i % 2)));
+    for (std::size_t i = 0; i < count; ++i) {
+        result[i] = static_cast<Limb>(r[i / 2] >> (kLimbBits * (i % 2)));
+    }
 }
 
 }  // namespace

@@ -30,6 +30,16 @@ inline Word mulHigh(Word x, Word y, Word& low) {
     low = static_cast<Word>(t);
     return static_cast<Word>(t >> 64);
 }
+#else
+inline Word mulHigh(Word x, Word y, Word& low) {
+    const Word x0 = x & 0xFFFFFFFFu, x1 = x >> 32, y0 = y & 0xFFFFFFFFu, y1 = y >> 32;
+    const Word p00 = x0 * y0, p01 = x0 * y1, p10 = x1 * y0, p11 = x1 * y1;
+    const Word middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
+    low = (middle << 32) | (p00 & 0xFFFFFFFFu);
+    return p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
+}
+#endif
+
 // (high, low) of x*y + c + d, which never overflows two words. The sums are
 // spelled out in words: GCC keeps them in registers, where 128-bit sums
 // make it spill.
@@ -41,23 +51,6 @@ inline Word mulAdd(Word x, Word y, Word c, Word d, Word& low) {
     high += low < d;
     return high;
 }
-#else
-inline Word mulHigh(Word x, Word y, Word& low) {
-    const Word x0 = x & 0xFFFFFFFFu, x1 = x >> 32, y0 = y & 0xFFFFFFFFu, y1 = y >> 32;
-    const Word p00 = x0 * y0, p01 = x0 * y1, p10 = x1 * y0, p11 = x1 * y1;
-    const Word middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
-    low = (middle << 32) | (p00 & 0xFFFFFFFFu);
-    return p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
-}
-inline Word mulAdd(Word x, Word y, Word c, Word d, Word& low) {
-    Word high = mulHigh(x, y, low);
-    low += c;
-    high += low < c;
-    low += d;
-    high += low < d;
-    return high;
-}
-#endif
 
 // r = x + y over n words; returns the carry (0 or 1).
 Word addWords(Word* r, const Word* x, const Word* y, std::size_t n);

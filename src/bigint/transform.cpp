@@ -93,6 +93,9 @@ constexpr std::size_t kBlock = 4096;
 // Levels go two at a time (radix 4), which halves the passes over memory.
 class ForwardButterfly {
 public:
+    // Decimation in frequency takes the longer span of a pair of levels first.
+    static constexpr bool kLongerSpanFirst = true;
+
     explicit ForwardButterfly(const Montgomery& field) : field_(field), p2_(2 * field.prime()) {}
     void operator()(Word& lo, Word& hi, Word w) const {
         const Word u = lo, v = hi;
@@ -105,28 +108,37 @@ private:
     Word p2_;
 };
 
-void forwardLevel(Word* x, std::size_t n, std::size_t h, const Word* roots,
-                  const Montgomery& field) {
-    const ForwardButterfly butterfly(field);
+// One level: the butterflies of span h, on pairs h apart.
+template <class Butterfly>
+void level(Word* x, std::size_t n, std::size_t h, const Word* roots, const Montgomery& field) {
+    const Butterfly butterfly(field);
     for (std::size_t start = 0; start < n; start += 2 * h) {
         Word* lo = x + start;
         for (std::size_t j = 0; j < h; ++j) butterfly(lo[j], lo[j + h], roots[h + j]);
     }
 }
 
-// The levels h and h/2 in one pass.
-void forwardTwoLevels(Word* x, std::size_t n, std::size_t h, const Word* roots,
-                      const Montgomery& field) {
-    const ForwardButterfly butterfly(field);
+// The levels of spans h and h/2 in one pass, in the order of the butterfly's
+// decimation.
+template <class Butterfly>
+void twoLevels(Word* x, std::size_t n, std::size_t h, const Word* roots, const Montgomery& field) {
+    const Butterfly butterfly(field);
     const std::size_t q = h / 2;
     for (std::size_t start = 0; start < n; start += 2 * h) {
         Word* y = x + start;
         for (std::size_t j = 0; j < q; ++j) {
             Word a0 = y[j], a1 = y[j + q], a2 = y[j + 2 * q], a3 = y[j + 3 * q];
-            butterfly(a0, a2, roots[h + j]);
-            butterfly(a1, a3, roots[h + j + q]);
-            butterfly(a0, a1, roots[q + j]);
-            butterfly(a2, a3, roots[q + j]);
+            if constexpr (Butterfly::kLongerSpanFirst) {
+                butterfly(a0, a2, roots[h + j]);
+                butterfly(a1, a3, roots[h + j + q]);
+                butterfly(a0, a1, roots[q + j]);
+                butterfly(a2, a3, roots[q + j]);
+            } else {
+                butterfly(a0, a1, roots[q + j]);
+                butterfly(a2, a3, roots[q + j]);
+                butterfly(a0, a2, roots[h + j]);
+                butterfly(a1, a3, roots[h + j + q]);
+            }
             y[j] = a0;
             y[j + q] = a1;
             y[j + 2 * q] = a2;
@@ -138,11 +150,11 @@ void forwardTwoLevels(Word* x, std::size_t n, std::size_t h, const Word* roots,
 void forward(Word* x, std::size_t n, const Word* roots, const Montgomery& field) {
     if (n <= kBlock) {
         std::size_t h = n / 2;
-        for (; h >= 2; h /= 4) forwardTwoLevels(x, n, h, roots, field);
-        if (h == 1) forwardLevel(x, n, 1, roots, field);
+        for (; h >= 2; h /= 4) twoLevels<ForwardButterfly>(x, n, h, roots, field);
+        if (h == 1) level<ForwardButterfly>(x, n, 1, roots, field);
         return;
     }
-    forwardTwoLevels(x, n, n / 2, roots, field);
+    twoLevels<ForwardButterfly>(x, n, n / 2, roots, field);
     for (int quarter = 0; quarter < 4; ++quarter) forward(x + quarter * (n / 4), n / 4, roots, field);
 }
 
@@ -151,6 +163,9 @@ void forward(Word* x, std::size_t n, const Word* roots, const Montgomery& field)
 // inverse roots, inverseRoots[h + j] = w_2h^-j (invertRoots makes them).
 class InverseButterfly {
 public:
+    // Decimation in time takes the shorter span of a pair of levels first.
+    static constexpr bool kLongerSpanFirst = false;
+
     explicit InverseButterfly(const Montgomery& field) : field_(field), p_(field.prime()) {}
     void operator()(Word& lo, Word& hi, Word w) const {
         const Word t = field_.reduce(hi, w);
@@ -163,35 +178,6 @@ private:
     const Montgomery& field_;
     Word p_;
 };
-
-void inverseLevel(Word* x, std::size_t n, std::size_t h, const Word* roots,
-                  const Montgomery& field) {
-    const InverseButterfly butterfly(field);
-    for (std::size_t start = 0; start < n; start += 2 * h) {
-        Word* lo = x + start;
-        for (std::size_t j = 0; j < h; ++j) butterfly(lo[j], lo[j + h], roots[h + j]);
-    }
-}
-
-// The levels h and 2h in one pass.
-void inverseTwoLevels(Word* x, std::size_t n, std::size_t h, const Word* roots,
-                      const Montgomery& field) {
-    const InverseButterfly butterfly(field);
-    for (std::size_t start = 0; start < n; start += 4 * h) {
-        Word* y = x + start;
-        for (std::size_t j = 0; j < h; ++j) {
-            Word a0 = y[j], a1 = y[j + h], a2 = y[j + 2 * h], a3 = y[j + 3 * h];
-            butterfly(a0, a1, roots[h + j]);
-            butterfly(a2, a3, roots[h + j]);
-            butterfly(a0, a2, roots[2 * h + j]);
-            butterfly(a1, a3, roots[2 * h + j + h]);
-            y[j] = a0;
-            y[j + h] = a1;
-            y[j + 2 * h] = a2;
-            y[j + 3 * h] = a3;
-        }
-    }
-}
 
 // Turns the roots of fillRoots into their inverses, in place:
 // w_2h^-j = -w_2h^(h-j), so each level's roots past the first are reversed
@@ -207,12 +193,12 @@ void invertRoots(Word* roots, std::size_t n, const Montgomery& field) {
 void inverse(Word* x, std::size_t n, const Word* roots, const Montgomery& field) {
     if (n <= kBlock) {
         std::size_t h = 1;
-        for (; 4 * h <= n; h *= 4) inverseTwoLevels(x, n, h, roots, field);
-        if (h < n) inverseLevel(x, n, h, roots, field);
+        for (; 4 * h <= n; h *= 4) twoLevels<InverseButterfly>(x, n, 2 * h, roots, field);
+        if (h < n) level<InverseButterfly>(x, n, h, roots, field);
         return;
     }
     for (int quarter = 0; quarter < 4; ++quarter) inverse(x + quarter * (n / 4), n / 4, roots, field);
-    inverseTwoLevels(x, n, n / 4, roots, field);
+    twoLevels<InverseButterfly>(x, n, n / 2, roots, field);
 }
 
 // roots[h + j] = w_2h^j for every level h = 1, 2, ..., n/2 (n >= 2).

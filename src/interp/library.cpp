@@ -12,11 +12,7 @@ namespace {
 
 Ref<Rational> integer(Int value) { return Ref<Rational>(new Rational(std::move(value))); }
 
-Ref<Rational> count(std::size_t n) {
-    if (n <= 0xFFFFFFFFu) return integer(Int::create(static_cast<std::uint32_t>(n)));
-    bigint::Limb limbs[2] = {static_cast<bigint::Limb>(n), static_cast<bigint::Limb>(static_cast<std::uint64_t>(n) >> 32)};
-    return integer(Int::fromMagnitude(limbs, 2));
-}
+Ref<Rational> count(std::size_t n) { return integer(Int::create(std::uint64_t{n})); }
 
 struct Operands {
     Ref<Rational> x;  // from the main stack

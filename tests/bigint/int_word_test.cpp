@@ -1,0 +1,45 @@
+// Int from an unsigned 64-bit word: the limbs of the normal form, equal to
+// the value read from its decimal text.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bigint/bigint_int.h"
+
+namespace kesto::bigint {
+namespace {
+
+using Limbs = std::vector<Limb>;
+
+Limbs limbsOf(const Int& value) {
+    return Limbs(value.limbData(), value.limbData() + value.length());
+}
+
+TEST(IntFromWord, NormalFormAtEveryHalfBoundary) {
+    struct Case {
+        std::uint64_t value;
+        Limbs limbs;
+    };
+    const Case cases[] = {
+        {0, {0, 0}},
+        {1, {1, 0}},
+        {0x7FFFFFFFu, {0x7FFFFFFFu, 0}},
+        {0x80000000u, {0x80000000u, 0}},  // the top bit of a limb is no sign here
+        {0xFFFFFFFFu, {0xFFFFFFFFu, 0}},
+        {std::uint64_t{1} << 32, {0, 1, 0}},
+        {0x80000000'00000000u, {0, 0x80000000u, 0}},
+        {0xFFFFFFFF'FFFFFFFFu, {0xFFFFFFFFu, 0xFFFFFFFFu, 0}},
+    };
+    for (const Case& c : cases) {
+        const Int value(c.value);
+        EXPECT_EQ(limbsOf(value), c.limbs) << c.value;
+        EXPECT_TRUE(value.equals(Int(std::to_string(c.value)))) << c.value;
+        EXPECT_EQ(value.toUlong(), c.value);
+        EXPECT_TRUE(Int::create(c.value).equals(value)) << c.value;
+    }
+}
+
+}  // namespace
+}  // namespace kesto::bigint
