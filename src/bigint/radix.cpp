@@ -17,7 +17,7 @@
 
 #include "base/checks.h"
 #include "base/wipe.h"
-#include "bigint/bigint_int.h"
+#include "bigint/int_exception.h"
 #include "bigint/divide.h"
 #include "bigint/multiply.h"
 #include "bigint/thresholds.h"
@@ -100,25 +100,25 @@ std::size_t parseDigits(std::string_view text, std::uint32_t radix, Digit* digit
 // Packs digits of `bits` bits, floor(32/bits) of them per limb, each limb
 // holding the value of its group right-aligned. Returns the limbs stored.
 std::size_t packDigits(const Digit* digits, std::size_t count, unsigned bits, Limb* limbs) {
-    const unsigned perLimb = 32 / bits;
+    const unsigned perLimb = kLimbBits / bits;
     std::size_t stored = 0;
     Limb accumulator = 0;
     unsigned inGroup = 0;
     for (std::size_t i = 0; i < count; ++i) {
         KESTO_ASSERT(digits[i] < (1u << bits));
-        accumulator = (accumulator >> bits) | (Limb{digits[i]} << (32 - bits));
+        accumulator = (accumulator >> bits) | (Limb{digits[i]} << (kLimbBits - bits));
         if (++inGroup == perLimb) {
-            limbs[stored++] = accumulator >> (32 - perLimb * bits);
+            limbs[stored++] = accumulator >> (kLimbBits - perLimb * bits);
             accumulator = 0;
             inGroup = 0;
         }
     }
-    if (inGroup != 0) limbs[stored++] = accumulator >> (32 - inGroup * bits);
+    if (inGroup != 0) limbs[stored++] = accumulator >> (kLimbBits - inGroup * bits);
     return stored;
 }
 
 std::vector<Limb> digitsToLimbsPow2(const Digit* digits, std::size_t count, unsigned bits) {
-    std::vector<Limb> limbs(count / (32 / bits) + 1);
+    std::vector<Limb> limbs(count / (kLimbBits / bits) + 1);
     limbs.resize(packDigits(digits, count, bits, limbs.data()));
     return limbs;
 }
@@ -168,7 +168,7 @@ std::vector<Limb> digitsToLimbsGeneral(const Digit* digits, std::size_t count, s
         const DoubleLimb lowest = DoubleLimb{limbs[0]} + chunk;
         limbs[0] = static_cast<Limb>(lowest);
         const Limb carry = addCarry(limbs.data() + 1, limbs.data() + 1,
-                                    static_cast<Limb>(lowest >> 32), used - 1);
+                                    static_cast<Limb>(lowest >> kLimbBits), used - 1);
         if (carry != 0) {
             KESTO_ASSERT(used < limbs.size());
             limbs[used++] = carry;
@@ -207,7 +207,7 @@ std::vector<Limb> decimalDigitsToLimbs(const Digit* digits, std::size_t count) {
     }
     for (std::size_t i = 0; i < used; ++i) {
         limbs[2 * i] = static_cast<Limb>(words[i]);
-        limbs[2 * i + 1] = static_cast<Limb>(words[i] >> 32);
+        limbs[2 * i + 1] = static_cast<Limb>(words[i] >> kLimbBits);
     }
     secureWipe(words, used * sizeof(std::uint64_t));
     limbs.resize(2 * used);
@@ -330,11 +330,11 @@ void chunksToLimbsBasecase(const Limb* chunks, std::size_t c, Limb bigBase, Limb
     // pair, kept in out as pairs of limbs: a quarter of the word operations.
     const std::uint64_t base = DoubleLimb{bigBase} * bigBase;
     auto word = [out](std::size_t i) {
-        return DoubleLimb{out[2 * i]} | (DoubleLimb{out[2 * i + 1]} << 32);
+        return DoubleLimb{out[2 * i]} | (DoubleLimb{out[2 * i + 1]} << kLimbBits);
     };
     auto setWord = [out](std::size_t i, std::uint64_t value) {
         out[2 * i] = static_cast<Limb>(value);
-        out[2 * i + 1] = static_cast<Limb>(value >> 32);
+        out[2 * i + 1] = static_cast<Limb>(value >> kLimbBits);
     };
     std::size_t next = c;
     if (c % 2 != 0) out[0] = chunks[--next];
@@ -361,7 +361,7 @@ void chunksToLimbsBasecase(const Limb* chunks, std::size_t c, Limb bigBase, Limb
         if (high != 0) out[used++] = high;
         const DoubleLimb lowest = DoubleLimb{out[0]} + chunks[next];
         out[0] = static_cast<Limb>(lowest);
-        const Limb carry = addCarry(out + 1, out + 1, static_cast<Limb>(lowest >> 32), used - 1);
+        const Limb carry = addCarry(out + 1, out + 1, static_cast<Limb>(lowest >> kLimbBits), used - 1);
         if (carry != 0) out[used++] = carry;
     }
     KESTO_ASSERT(used <= c);
@@ -444,7 +444,7 @@ std::vector<Limb> digitsToLimbs(const Digit* digits, std::size_t count, std::uin
 // b = floor(log2 bigBase), so 32n/b + 1 of them exceed 2^(32n).
 std::size_t halvingChunkSlots(std::size_t n, const RadixInfo& info) {
     const auto bits = static_cast<std::size_t>(std::bit_width(info.bigBase)) - 1;
-    return 32 * n / bits + 1;
+    return kLimbBits * n / bits + 1;
 }
 
 // Entries the power table may need for a number of n limbs: the lengths
@@ -453,7 +453,7 @@ std::size_t halvingChunkSlots(std::size_t n, const RadixInfo& info) {
 std::size_t halvingPowerEntries(std::size_t n, const RadixInfo& info) {
     const auto bits = static_cast<std::size_t>(std::bit_width(info.bigBase)) - 1;
     std::size_t entries = 1;
-    while (2 * (bits * (std::size_t{1} << (entries - 1)) / 32 + 1) - 2 < n) ++entries;
+    while (2 * (bits * (std::size_t{1} << (entries - 1)) / kLimbBits + 1) - 2 < n) ++entries;
     return entries;
 }
 
@@ -461,14 +461,14 @@ std::size_t halvingPowerEntries(std::size_t n, const RadixInfo& info) {
 std::size_t digitCapacity(std::size_t n, std::uint32_t radix) {
     if (n == 0) return 1;
     const int bits = exactLog2(radix);
-    if (bits >= 0 && exactLog2(static_cast<std::uint32_t>(bits)) >= 0) return n * (32 / bits);
+    if (bits >= 0 && exactLog2(static_cast<std::uint32_t>(bits)) >= 0) return n * (kLimbBits / bits);
     if (bits >= 0) return n * 11;
     const RadixInfo info = radixInfoFor(radix);
     return std::max(2 * n + 3, halvingChunkSlots(n, info)) * (info.digitsPerLimb + 1);
 }
 
 std::size_t limbsToDigitsPow2(const Limb* value, std::size_t n, unsigned bits, Digit* digits) {
-    const unsigned perLimb = 32 / bits;
+    const unsigned perLimb = kLimbBits / bits;
     const Limb mask = (Limb{1} << bits) - 1;
     std::size_t count = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -507,16 +507,16 @@ void divideByBillionFourTimes(Limb* rest, std::size_t n, Limb* chunks) {
     constexpr DoubleLimb kBillion = 1000000000u;
     DoubleLimb r0 = 0, r1 = 0, r2 = 0, r3 = 0;
     for (std::size_t i = n; i-- > 0;) {
-        const DoubleLimb c0 = (r0 << 32) | rest[i];
+        const DoubleLimb c0 = (r0 << kLimbBits) | rest[i];
         const DoubleLimb q0 = c0 / kBillion;
         r0 = c0 - q0 * kBillion;
-        const DoubleLimb c1 = (r1 << 32) | q0;
+        const DoubleLimb c1 = (r1 << kLimbBits) | q0;
         const DoubleLimb q1 = c1 / kBillion;
         r1 = c1 - q1 * kBillion;
-        const DoubleLimb c2 = (r2 << 32) | q1;
+        const DoubleLimb c2 = (r2 << kLimbBits) | q1;
         const DoubleLimb q2 = c2 / kBillion;
         r2 = c2 - q2 * kBillion;
-        const DoubleLimb c3 = (r3 << 32) | q2;
+        const DoubleLimb c3 = (r3 << kLimbBits) | q2;
         const DoubleLimb q3 = c3 / kBillion;
         r3 = c3 - q3 * kBillion;
         rest[i] = static_cast<Limb>(q3);
@@ -537,7 +537,7 @@ std::size_t chunksToDigits(const Limb* chunks, std::size_t chunkCount, std::uint
         Limb x = chunks[c];
         for (std::uint32_t j = 0; j < info.digitsPerLimb; ++j) {
             // The reciprocal never overestimates, so the correction only adds.
-            Limb quotient = static_cast<Limb>((DoubleLimb{x} * info.reciprocal) >> 32);
+            Limb quotient = static_cast<Limb>((DoubleLimb{x} * info.reciprocal) >> kLimbBits);
             Limb remainder = x - quotient * radix;
             while (remainder >= radix) {
                 remainder -= radix;
@@ -702,11 +702,11 @@ std::string digitsToText(const Digit* digits, std::size_t count, std::uint32_t g
 RadixInfo makeRadixInfo(std::uint32_t radix) {
     KESTO_ASSERT(radix >= 2);
     RadixInfo info{1, 0, 0};
-    for (DoubleLimb power = 1, exponent = 0; power < (DoubleLimb{1} << 32); power *= radix, ++exponent) {
+    for (DoubleLimb power = 1, exponent = 0; power < (DoubleLimb{1} << kLimbBits); power *= radix, ++exponent) {
         info.bigBase = static_cast<std::uint32_t>(power);
         info.digitsPerLimb = static_cast<std::uint32_t>(exponent);
     }
-    info.reciprocal = (DoubleLimb{1} << 32) / radix;
+    info.reciprocal = (DoubleLimb{1} << kLimbBits) / radix;
     return info;
 }
 
