@@ -14,58 +14,20 @@
 #include <utility>
 #include <vector>
 
+#include "support/bigint_support.h"
+
 namespace kesto::bigint {
 namespace {
 
-using Limbs = std::vector<Limb>;
-constexpr Limb kGarbage = 0x5A5A5A5Au;
+using namespace kesto::test_support;
 
-mpz_class toMpz(const Limbs& limbs) {
-    mpz_class z;
-    mpz_import(z.get_mpz_t(), limbs.size(), -1, sizeof(Limb), 0, 0, limbs.data());
-    return z;
-}
-
-enum class Shape { random, allOnes, powerOfTwo, powerMinusOne, powerPlusOne, zeroRuns, sparseTop };
-constexpr Shape kShapes[] = {Shape::random,       Shape::allOnes,  Shape::powerOfTwo,
-                             Shape::powerMinusOne, Shape::powerPlusOne, Shape::zeroRuns,
+constexpr Shape kShapes[] = {Shape::random,          Shape::allOnes,      Shape::powerOfTwo,
+                             Shape::onesBelowTopBit, Shape::powerPlusOne, Shape::zeroRuns,
                              Shape::sparseTop};
 
 // n limbs whose top limb is not 0 (the shapes keep their nominal length).
 Limbs makeOperand(std::mt19937_64& rng, std::size_t n, Shape shape) {
-    Limbs limbs(n, 0);
-    switch (shape) {
-        case Shape::random:
-            for (Limb& limb : limbs) limb = static_cast<Limb>(rng());
-            break;
-        case Shape::allOnes:
-        case Shape::powerMinusOne:  // 2^(32n) - 1 and a shorter run of ones
-            for (std::size_t i = 0; i < n; ++i) limbs[i] = kAllOnes;
-            if (shape == Shape::powerMinusOne) limbs[n - 1] = 0x7FFFFFFFu;
-            break;
-        case Shape::powerOfTwo:
-            break;
-        case Shape::powerPlusOne:
-            limbs[0] = 1;
-            break;
-        case Shape::zeroRuns:
-            for (std::size_t i = 0; i < n; ++i) {
-                if (i % 17 < 3) limbs[i] = static_cast<Limb>(rng());
-            }
-            break;
-        case Shape::sparseTop:
-            limbs[0] = static_cast<Limb>(rng());
-            break;
-    }
-    limbs[n - 1] |= shape == Shape::powerOfTwo ? Limb{1} << (rng() % 32) : 1u;
-    return limbs;
-}
-
-void expectProduct(const Limbs& a, const Limbs& b) {
-    const std::size_t lr = a.size() + b.size() + 1;
-    Limbs result(lr, kGarbage);
-    multiplyLimbs(result.data(), lr, a.data(), a.size(), b.data(), b.size());
-    ASSERT_EQ(toMpz(result), toMpz(a) * toMpz(b)) << "la=" << a.size() << " lb=" << b.size();
+    return withNonZeroTop(shapedLimbs(rng, n, shape));
 }
 
 // Settings that each switch one method on from a few limbs up and leave the
@@ -116,9 +78,9 @@ TEST(ProductMethods, BalancedAndUnbalancedMatchGmp) {
                 const Shape shapeB = kShapes[rng() % std::size(kShapes)];
                 const Limbs a = makeOperand(rng, la, shapeA);
                 const Limbs b = makeOperand(rng, lb, shapeB);
-                expectProduct(a, b);
-                expectProduct(b, a);
-                expectProduct(a, a);  // the square path, by content
+                expectProduct(a, b, 1);
+                expectProduct(b, a, 1);
+                expectProduct(a, a, 1);  // the square path, by content
             }
         }
     }
@@ -209,10 +171,10 @@ TEST(ProductMethods, LargeProductsMatchGmp) {
     for (auto [la, lb] : sizes) {
         const Limbs a = makeOperand(rng, la, Shape::random);
         const Limbs b = makeOperand(rng, lb, Shape::allOnes);
-        expectProduct(a, b);
+        expectProduct(a, b, 1);
     }
     const Limbs a = makeOperand(rng, 25000, Shape::allOnes);
-    expectProduct(a, a);
+    expectProduct(a, a, 1);
 }
 
 }  // namespace

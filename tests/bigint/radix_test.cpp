@@ -11,39 +11,20 @@
 
 #include "bigint/bigint_int.h"
 #include "bigint/thresholds.h"
+#include "support/bigint_support.h"
 
 namespace kesto::bigint {
 namespace {
 
-using Limbs = std::vector<Limb>;
+using namespace kesto::test_support;
 
 constexpr const char* kLeadingZero = "Leading zero not permitted if radix unspecified";
 constexpr const char* kInvalidDigit = "Invalid digit encountered during radix conversion";
 constexpr char kAlphabet[] = "0123456789ABCDEF";
 
-// The message textToLimbs throws, or "" when it returns.
+// The message textToLimbs throws.
 std::string errorOf(std::string_view text, std::int32_t radix) {
-    try {
-        textToLimbs(text, radix);
-    } catch (const IntException& e) {
-        return e.message();
-    }
-    return "";
-}
-
-mpz_class toMpz(const Limbs& limbs) {
-    mpz_class value;
-    mpz_import(value.get_mpz_t(), limbs.size(), -1, sizeof(Limb), 0, 0, limbs.data());
-    return value;
-}
-
-// The limbs textToLimbs must return: no zero limbs on top, zero as one 0.
-Limbs toLimbs(const mpz_class& value) {
-    Limbs limbs(mpz_sizeinbase(value.get_mpz_t(), 2) / 32 + 1, 0);
-    std::size_t written = 0;
-    mpz_export(limbs.data(), &written, -1, sizeof(Limb), 0, 0, value.get_mpz_t());
-    limbs.resize(std::max<std::size_t>(written, 1));
-    return limbs;
+    return kesto::test_support::errorOf([&] { textToLimbs(text, radix); });
 }
 
 // Digits in upper case, as the alphabet has them.
@@ -139,7 +120,7 @@ TEST(TextToLimbsTest, RejectedTexts) {
     const struct {
         std::string text;
         std::int32_t radix;
-        const char* message;
+        std::string_view message;
     } cases[] = {
         {"007", -1, kLeadingZero},
         {"0_7", -1, kLeadingZero},
@@ -419,7 +400,7 @@ TEST(TextToLimbsTest, LongRejectedTextsWithHalving) {
     const struct {
         std::string text;
         std::int32_t radix;
-        const char* message;
+        std::string_view message;
     } cases[] = {
         {"0" + digits, -1, kLeadingZero},
         {"0" + digits + "x", -1, kLeadingZero},
