@@ -23,6 +23,7 @@ using kesto::bigint::lowestThresholds;
 using kesto::bigint::ScopedThresholds;
 using kesto::test_support::fibonacci;
 using kesto::test_support::randomInt;
+using kesto::test_support::SeededRandom;
 
 std::vector<Int> termsOneAtATime(Int x, Int y) {
     std::vector<Int> terms;
@@ -44,7 +45,7 @@ std::vector<Int> termsOf(const Int& x, const Int& y) {
 
 // Coprime pairs x > y > 0 of every shape worth checking.
 std::vector<std::pair<Int, Int>> coprimePairs() {
-    std::mt19937_64 rng(7);
+    SeededRandom rng(7);
     std::vector<std::pair<Int, Int>> pairs;
     const auto add = [&pairs](const Int& a, const Int& b) {
         const Int g = kesto::bigint::gcd(a, b);
@@ -93,7 +94,7 @@ TEST(ContinuedFractionTerms, LowestThresholds) {
 // turn up too.
 TEST(ContinuedFractionTerms, ManyRandomPairs) {
     ScopedThresholds low(lowestThresholds());
-    std::mt19937_64 rng(11);
+    SeededRandom rng(11);
     for (int i = 0; i < 300; ++i) {
         const std::size_t length = 3 + rng() % 30;
         const Int a = randomInt(rng, length);
@@ -115,7 +116,7 @@ TEST(ContinuedFractionTerms, ManyRandomPairs) {
 // The half-gcd's reductions on pairs long enough for several levels above
 // their Lehmer leaves, at the leaves' lowest size and at a real one.
 TEST(ContinuedFractionTerms, HalfGcdLevels) {
-    std::mt19937_64 rng(13);
+    SeededRandom rng(13);
 #if KESTO_CHECKS_ENABLED
     const std::size_t limbs = 300;
 #else

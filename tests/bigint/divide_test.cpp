@@ -75,7 +75,7 @@ std::vector<std::size_t> dividendLengths(std::size_t n) {
 }
 
 void expectShapes(const std::vector<std::size_t>& divisorLengths, std::uint64_t seed) {
-    std::mt19937_64 rng(seed);
+    SeededRandom rng(seed);
     for (std::size_t n : divisorLengths) {
         for (std::size_t m : dividendLengths(n)) {
             for (int ds = 0; ds < static_cast<int>(std::size(kShapes)); ++ds) {
@@ -133,7 +133,7 @@ Limbs composeDividend(const Limbs& quotient, const Limbs& divisor, const Limbs& 
 // Exact multiples, remainders of divisor - 1, and quotients of all-ones
 // limbs whose estimates need the rare correction.
 TEST(DivideLimbs, MatchesGmpOnChosenQuotientsAndRemainders) {
-    std::mt19937_64 rng(4);
+    SeededRandom rng(4);
     for (bool low : {false, true}) {
         ScopedThresholds setting(low ? lowestThresholds() : thresholds);
         for (std::size_t n : {2u, 3u, 4u, 9u, 16u, 17u, 40u}) {
@@ -160,7 +160,7 @@ TEST(DivideLimbs, MatchesGmpOnChosenQuotientsAndRemainders) {
 
 // A dividend far longer than the divisor goes through many blocks.
 TEST(DivideLimbs, MatchesGmpOnLongDividends) {
-    std::mt19937_64 rng(5);
+    SeededRandom rng(5);
     for (bool low : {false, true}) {
         ScopedThresholds setting(low ? lowestThresholds() : thresholds);
         for (std::size_t n : {2u, 9u, 20u, 70u}) {
@@ -174,7 +174,7 @@ TEST(DivideLimbs, MatchesGmpOnLongDividends) {
 // Sizes where the divide-and-conquer steps recurse several levels with the
 // default thresholds.
 TEST(DivideLimbs, MatchesGmpOnLargeOperands) {
-    std::mt19937_64 rng(6);
+    SeededRandom rng(6);
     for (std::size_t n : {301u, 1000u}) {
         for (std::size_t m : {2 * n, 2 * n + 1, 3 * n + 7}) {
             for (Shape shape : {Shape::random, Shape::topOnes, Shape::topOne}) {

@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    std::mt19937_64 rng_{20261213};
+    SeededRandom rng_{20261213};
 };
 
 // Pairs of every shape worth checking, their sizes spread around `limbs`.
@@ -121,7 +121,7 @@ TEST(GcdAgainstGmp, LowestThresholds) {
 // (about one pair in two hundred here).
 TEST(GcdAgainstGmp, ManyRandomPairs) {
     ScopedThresholds low(lowestThresholds());
-    std::mt19937_64 rng(5);
+    SeededRandom rng(5);
     for (int i = 0; i < 1000; ++i) {
         const std::size_t length = 3 + rng() % 40;
         const std::size_t secondLength = length - rng() % 3;

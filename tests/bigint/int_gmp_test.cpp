@@ -227,7 +227,7 @@ public:
     }
 
 private:
-    std::mt19937_64 rng_;
+    SeededRandom rng_;
 };
 
 // The shift counts around multiples of 32 and some others.

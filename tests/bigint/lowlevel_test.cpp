@@ -210,7 +210,7 @@ TEST(LimbPrimitives, ShiftExamples) {
 // The limb-by-limb kernels against GMP, each with a separate destination and
 // in place, over every shift count and operand shape.
 TEST(LimbPrimitives, MatchGmpSeparateAndInPlace) {
-    std::mt19937_64 rng(0x6B657374);
+    SeededRandom rng(0x6B657374);
     for (int round = 0; round < 300; ++round) {
         const std::size_t n = 1 + rng() % 12;
         const Limbs a = shapedLimbs(rng, n, kShapes[rng() % std::size(kShapes)]);
@@ -391,7 +391,7 @@ TEST(LongDivide, CornerCases) {
 }
 
 TEST(LongDivide, MatchesGmpOnRandomAndAdversarialOperands) {
-    std::mt19937_64 rng(0x646976);
+    SeededRandom rng(0x646976);
     for (int round = 0; round < 3000; ++round) {
         const std::size_t n = 1 + (round % 7 == 0 ? rng() % 40 : rng() % 6);
         const std::size_t m = n + (round % 5 == 0 ? rng() % 40 : rng() % 6);

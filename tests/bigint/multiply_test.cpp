@@ -19,7 +19,7 @@ constexpr Shape kShapes[] = {Shape::random,       Shape::allOnes,      Shape::po
                              Shape::zero};
 
 TEST(Multiply, ZeroOperandInEitherPositionGivesZero) {
-    std::mt19937_64 rng(1);
+    SeededRandom rng(1);
     for (std::size_t zeroLength : {0u, 1u, 3u, 12u, 40u}) {
         for (std::size_t otherLength : {0u, 2u, 9u, 10u, 25u}) {
             const Limbs zero(zeroLength, 0);
@@ -52,7 +52,7 @@ TEST(Multiply, SizesAroundTheSplitThreshold) {
         {5, 4}, {4, 5}, {8, 1}, {9, 1}, {5, 5}, {6, 4}, {10, 10}, {7, 6},
         {8, 3}, {3, 8}, {12, 2}, {20, 3}, {21, 4}, {33, 16}, {64, 63}, {100, 7},
     };
-    std::mt19937_64 rng(2);
+    SeededRandom rng(2);
     for (auto [la, lb] : sizes) {
         for (Shape shape : {Shape::random, Shape::allOnes, Shape::powerPlusOne}) {
             const Limbs a = shapedLimbs(rng, la, shape);
@@ -84,7 +84,7 @@ TEST(Multiply, RoutinesCalledDirectly) {
 }
 
 TEST(Multiply, SquaresAreTakenByContent) {
-    std::mt19937_64 rng(3);
+    SeededRandom rng(3);
     for (std::size_t n = 1; n <= 24; ++n) {
         for (Shape shape : {Shape::random, Shape::allOnes, Shape::powerPlusOne}) {
             const Limbs a = shapedLimbs(rng, n, shape);
@@ -117,7 +117,7 @@ TEST(Multiply, SquaresAreTakenByContent) {
 }
 
 TEST(Multiply, MatchesGmpOnRandomAndAdversarialSizes) {
-    std::mt19937_64 rng(0x6D756C);
+    SeededRandom rng(0x6D756C);
     std::vector<std::pair<std::size_t, std::size_t>> sizes = {
         {1, 1000}, {1000, 1}, {2, 3000}, {3000, 3}, {0, 3000}, {3000, 3000},
         {2999, 1500}, {1500, 1501}, {1024, 1024}, {777, 31}, {31, 777},

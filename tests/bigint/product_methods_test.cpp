@@ -69,7 +69,7 @@ TEST(ProductMethods, BalancedAndUnbalancedMatchGmp) {
         {40, 3},  {41, 40}, {64, 64}, {65, 33}, {77, 51}, {100, 2}, {128, 97}, {150, 150},
         {200, 67}, {333, 111}, {301, 299},
     };
-    std::mt19937_64 rng(11);
+    SeededRandom rng(11);
     for (const Setting& setting : settings()) {
         ScopedThresholds forced(setting.thresholds);
         SCOPED_TRACE(setting.name);
@@ -90,7 +90,7 @@ TEST(ProductMethods, BalancedAndUnbalancedMatchGmp) {
 // has exactly la+lb limbs, so a write past the product shows (and ASan sees
 // it in the checked build).
 TEST(ProductMethods, TinyOperandsInExactResults) {
-    std::mt19937_64 rng(15);
+    SeededRandom rng(15);
     for (std::size_t la = 1; la <= 5; ++la) {
         for (std::size_t lb = 1; lb <= 5; ++lb) {
             for (Shape shape : kShapes) {
@@ -108,7 +108,7 @@ TEST(ProductMethods, TinyOperandsInExactResults) {
 }
 
 TEST(ProductMethods, SquaresMatchTheGeneralProduct) {
-    std::mt19937_64 rng(12);
+    SeededRandom rng(12);
     for (const Setting& setting : settings()) {
         ScopedThresholds forced(setting.thresholds);
         SCOPED_TRACE(setting.name);
@@ -131,7 +131,7 @@ TEST(ProductMethods, SquaresMatchTheGeneralProduct) {
 // words of all ones, which make every coefficient as large as it gets.
 TEST(ProductMethods, TransformAroundPowersOfTwo) {
     using words::Word;
-    std::mt19937_64 rng(13);
+    SeededRandom rng(13);
     for (std::size_t na : {1u, 2u, 3u, 7u, 8u, 9u, 31u, 32u, 33u, 511u, 512u, 513u, 1500u, 8193u}) {
         for (std::size_t nb : {std::size_t{1}, na / 2 + 1, na}) {
             if (nb > na) continue;
@@ -165,7 +165,7 @@ TEST(ProductMethods, TransformLengthCoversHugeProducts) {
 // Real sizes at the default thresholds: the transform with Toom-3 and
 // Karatsuba below it, balanced and unbalanced.
 TEST(ProductMethods, LargeProductsMatchGmp) {
-    std::mt19937_64 rng(14);
+    SeededRandom rng(14);
     const std::pair<std::size_t, std::size_t> sizes[] = {
         {20000, 20000}, {30001, 10000}, {50000, 7}, {40000, 999}};
     for (auto [la, lb] : sizes) {

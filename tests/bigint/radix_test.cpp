@@ -229,7 +229,7 @@ TEST(TextToLimbsTest, OctalAgainstGmp) {
         const mpz_class allOnes = (mpz_class(1) << static_cast<mp_bitcnt_t>(3 * length)) - 1;
         EXPECT_EQ(textToLimbs(std::string(length, '7'), 8), toLimbs(allOnes));
     }
-    std::mt19937_64 random(0x6f6374616c);
+    SeededRandom random(0x6f6374616c);
     for (std::size_t length = 10; length <= 40; ++length) {
         for (int round = 0; round < 20; ++round) {
             std::string text(length, '0');
@@ -264,7 +264,7 @@ std::vector<mpz_class> adversarialValues(std::mt19937_64& random, int radix) {
 }
 
 TEST(RadixTest, BothWaysAgainstGmp) {
-    std::mt19937_64 random(0x6b6573746f2d7278);
+    SeededRandom random(0x6b6573746f2d7278);
     for (int radix = 2; radix <= 16; ++radix) {
         for (const mpz_class& value : adversarialValues(random, radix)) {
             const Limbs limbs = toLimbs(value);
@@ -296,7 +296,7 @@ TEST(RadixTest, BothWaysAgainstGmp) {
 }
 
 TEST(TextToLimbsTest, PrefixedTextsAgainstGmp) {
-    std::mt19937_64 random(0x7072656669786573);
+    SeededRandom random(0x7072656669786573);
     const std::pair<const char*, int> prefixes[] = {
         {"0b", 2}, {"0B", 2}, {"0o", 8}, {"0O", 8}, {"0d", 10}, {"0D", 10}, {"0x", 16}, {"0X", 16},
     };
@@ -341,7 +341,7 @@ std::vector<std::string> splitProneTexts(std::mt19937_64& random, int radix, std
 // the partial top chunk and the padded low halves all vary, against GMP in
 // both directions, in every radix.
 TEST(RadixTest, HalvingAgainstGmpAtSeveralThresholds) {
-    std::mt19937_64 random(0x68616c76696e67);
+    SeededRandom random(0x68616c76696e67);
     for (std::size_t split : {1u, 2u, 3u, 7u}) {
         Thresholds setting = lowestThresholds();
         setting.textToLimbsSplit = split;
@@ -419,7 +419,7 @@ TEST(TextToLimbsTest, LongRejectedTextsWithHalving) {
 }
 
 TEST(RadixTest, HundredThousandDecimalDigitsRoundTrip) {
-    std::mt19937_64 random(0x3130303030300a);
+    SeededRandom random(0x3130303030300a);
     std::string text(100000, '0');
     for (char& c : text) c = static_cast<char>('0' + random() % 10);
     text[0] = '7';

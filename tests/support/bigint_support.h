@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gmpxx.h>
-#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include "base/exception.h"
 #include "bigint/bigint_int.h"
 #include "bigint/multiply.h"
+#include "support/seeded_random.h"
 
 namespace kesto::test_support {
 
