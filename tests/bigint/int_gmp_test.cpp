@@ -23,6 +23,7 @@
 #include "bigint/bigint_int.h"
 #include "bigint/gcd.h"
 #include "support/bigint_support.h"
+#include "support/error_messages.h"
 
 namespace {
 
@@ -40,9 +41,6 @@ using kesto::bigint::Rounding;
 using kesto::bigint::SignStyle;
 
 using namespace kesto::test_support;
-
-const std::string kShiftOverflow = "(x << y) overflow: y too big";
-const std::string kUnsignedShiftOfNegative = "(x >>> y) not defined for x < 0";
 
 // ---------------------------------------------------------------------------
 // Results in normal form, and their description

@@ -14,6 +14,7 @@
 
 #include "bigint/bigint_int.h"
 #include "support/bigint_support.h"
+#include "support/error_messages.h"
 
 namespace {
 
@@ -75,13 +76,6 @@ void checkErrorCases(const std::vector<ErrorCase>& cases) {
         EXPECT_EQ(errorOf(c.operation), c.message);
     }
 }
-
-const std::string kDivideByZero = "Divide by zero";
-const std::string kShiftOverflow = "(x << y) overflow: y too big";
-const std::string kUnsignedShiftOfNegative = "(x >>> y) not defined for x < 0";
-const std::string kGe2OfZero = "ge2(x) not defined for x == 0";
-const std::string kLeadingZero = "Leading zero not permitted if radix unspecified";
-const std::string kInvalidDigit = "Invalid digit encountered during radix conversion";
 
 // More limbs than fit inside the object, so the value lives in a shared block
 // and identity is observable.
@@ -916,8 +910,8 @@ TEST(IntShift, TrailingZeroBits) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ge2(Int(c.text)), c.expected);
     }
-    EXPECT_EQ(errorOf([] { ge2(Int::zero); }), kGe2OfZero);
-    EXPECT_EQ(errorOf([] { ge2(Int("-0")); }), kGe2OfZero);
+    EXPECT_EQ(errorOf([] { ge2(Int::zero); }), kTrailingZerosOfZero);
+    EXPECT_EQ(errorOf([] { ge2(Int("-0")); }), kTrailingZerosOfZero);
 }
 
 }  // namespace

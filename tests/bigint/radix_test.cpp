@@ -12,14 +12,13 @@
 #include "bigint/bigint_int.h"
 #include "bigint/thresholds.h"
 #include "support/bigint_support.h"
+#include "support/error_messages.h"
 
 namespace kesto::bigint {
 namespace {
 
 using namespace kesto::test_support;
 
-constexpr const char* kLeadingZero = "Leading zero not permitted if radix unspecified";
-constexpr const char* kInvalidDigit = "Invalid digit encountered during radix conversion";
 constexpr char kAlphabet[] = "0123456789ABCDEF";
 
 // The message textToLimbs throws.
