@@ -3,7 +3,6 @@
 // take the Lehmer and half-gcd paths: coprime and structured pairs, shared
 // powers of two across limb boundaries, Euclid's worst case, uneven sizes.
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 

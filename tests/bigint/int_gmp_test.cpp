@@ -12,7 +12,6 @@
 #include <exception>
 #include <iterator>
 #include <limits>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +33,6 @@ using kesto::bigint::extendedGcd;
 using kesto::bigint::gcd;
 using kesto::bigint::ge2;
 using kesto::bigint::Int;
-using kesto::bigint::IntException;
 using kesto::bigint::lcm;
 using kesto::bigint::Limb;
 using kesto::bigint::Rounding;

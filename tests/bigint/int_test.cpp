@@ -2,6 +2,7 @@
 // arithmetic, bitwise operations and shifts, checked limb by limb.
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <sstream>
@@ -23,13 +24,11 @@ using kesto::bigint::divMod;
 using kesto::bigint::divModRounded;
 using kesto::bigint::ge2;
 using kesto::bigint::Int;
-using kesto::bigint::IntException;
 using kesto::bigint::Limb;
 using kesto::bigint::Rounding;
 using kesto::bigint::SignStyle;
 
 using namespace kesto::test_support;
-
 
 std::string hexLimbs(const Limbs& limbs) {
     std::ostringstream out;

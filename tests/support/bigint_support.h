@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gmpxx.h>
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
