@@ -23,10 +23,17 @@
 #include <vector>
 
 #include "interp/driver.h"
+// The fuzz build sees src/ alone; the list of messages lives with the tests.
+#include "../tests/support/error_messages.h"
 
 namespace {
 
 using namespace kesto::interp;
+using kesto::test_support::isKnownUserMessage;
+using kesto::test_support::kErrorLinePrefix;
+using kesto::test_support::kErrorStatus;
+using kesto::test_support::kUsageFirstLine;
+using kesto::test_support::kUsageStatus;
 
 // Steps per run; traces print whole stacks at every step, so traced runs
 // get fewer.
@@ -258,12 +265,13 @@ Outcome runDriver(const std::vector<std::string>& args, std::string_view input, 
     outcome.output = sink.kept;
     outcome.outputTotal = sink.total;
     const std::string& line = errors.kept;
-    if (outcome.status == 1) {
-        if (line.size() < 8 || line.compare(0, 7, "Error: ") != 0 || line.back() != '\n' ||
+    if (outcome.status == kErrorStatus) {
+        const std::size_t prefix = kErrorLinePrefix.size();
+        if (line.size() <= prefix || line.compare(0, prefix, kErrorLinePrefix) != 0 || line.back() != '\n' ||
             line.find('\n') != line.size() - 1) {
             fail("status 1 without exactly one error line: '" + line + "'");
         }
-        outcome.error = line.substr(7, line.size() - 8);
+        outcome.error = line.substr(prefix, line.size() - prefix - 1);
     } else if (!line.empty()) {
         fail("status " + std::to_string(outcome.status) + " with standard error '" + line + "'");
     }
@@ -309,32 +317,6 @@ private:
     std::uint64_t budget_;
     std::vector<Ref<Object>> program_;
 };
-
-// Every message that may reach the user; anything else (an Int error such as
-// "Divide by zero", a failed internal check) is a fault.
-bool isKnownMessage(const std::string& message) {
-    static const char* const kExact[] = {
-        "']' without matching '['",
-        "'[' without matching ']'",
-        "Attempting to pop an empty stack",
-        "Attempting to duplicate the top of an empty stack",
-        "Object on the main stack is not a number",
-        "Object on the auxiliary stack is not a number",
-        "Division by zero",
-        "Leading zero not permitted if radix unspecified",
-        "Invalid digit encountered during radix conversion",
-        "Out of memory",
-    };
-    static const char* const kPrefixes[] = {"Illegal character '", "Invalid Unicode codepoint ",
-                                            "Couldn't convert string: "};
-    for (const char* exact : kExact) {
-        if (message == exact) return true;
-    }
-    for (const char* prefix : kPrefixes) {
-        if (message.rfind(prefix, 0) == 0) return true;
-    }
-    return false;
-}
 
 bool isValidUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
@@ -400,7 +382,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The usage banner, whatever standard input holds.
         BudgetRun budgeted(budget);
         const Outcome outcome = runDriver(args, input, 1 << 16, budgeted);
-        if (outcome.status != 113 || outcome.output.rfind("kesto: Brannock\n", 0) != 0) {
+        if (outcome.status != kUsageStatus || outcome.output.rfind(kUsageFirstLine, 0) != 0) {
             fail("a letter that is no option did not give the usage banner");
         }
         return 0;
@@ -420,8 +402,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (outcome.output != guarded.output || outcome.outputTotal != guarded.outputTotal) {
         fail("the driver and the stepped run wrote different output");
     }
-    if (outcome.status == 1 && !isKnownMessage(outcome.error)) fail("unexpected error message: " + outcome.error);
-    if (outcome.status != 0 && outcome.status != 1) fail("exit status " + std::to_string(outcome.status));
+    if (outcome.status == kErrorStatus && !isKnownUserMessage(outcome.error)) {
+        fail("unexpected error message: " + outcome.error);
+    }
+    if (outcome.status != 0 && outcome.status != kErrorStatus) fail("exit status " + std::to_string(outcome.status));
     // Without traces the output is program output: UTF-8 text.
     if (!options.traceElements && !options.traceStacks && outcome.outputTotal == outcome.output.size() &&
         !isValidUtf8(outcome.output)) {

@@ -2,7 +2,6 @@
 // steps one at a time: long runs of small quotients, quotients around the
 // word boundaries, and an exception from the consumer ending the run.
 #include <cstdint>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,14 +13,17 @@
 #include "bigint/continued_fraction.h"
 #include "bigint/gcd.h"
 #include "bigint/thresholds.h"
+#include "support/bigint_support.h"
 
 namespace {
 
 using kesto::bigint::forEachContinuedFractionTerm;
 using kesto::bigint::Int;
-using kesto::bigint::Limb;
 using kesto::bigint::lowestThresholds;
 using kesto::bigint::ScopedThresholds;
+using kesto::test_support::fibonacci;
+using kesto::test_support::randomInt;
+using kesto::test_support::SeededRandom;
 
 std::vector<Int> termsOneAtATime(Int x, Int y) {
     std::vector<Int> terms;
@@ -41,27 +43,9 @@ std::vector<Int> termsOf(const Int& x, const Int& y) {
     return terms;
 }
 
-Int randomNumber(std::mt19937_64& rng, std::size_t limbs) {
-    std::vector<Limb> magnitude(limbs);
-    for (Limb& limb : magnitude) limb = static_cast<Limb>(rng());
-    magnitude.back() |= 1;
-    return Int::fromMagnitude(magnitude.data(), limbs);
-}
-
-Int fibonacci(unsigned n) {
-    Int previous = Int::zero;
-    Int current = Int::one;
-    for (unsigned i = 0; i < n; ++i) {
-        Int next = previous.add(current);
-        previous = current;
-        current = next;
-    }
-    return previous;
-}
-
 // Coprime pairs x > y > 0 of every shape worth checking.
 std::vector<std::pair<Int, Int>> coprimePairs() {
-    std::mt19937_64 rng(7);
+    SeededRandom rng(7);
     std::vector<std::pair<Int, Int>> pairs;
     const auto add = [&pairs](const Int& a, const Int& b) {
         const Int g = kesto::bigint::gcd(a, b);
@@ -71,15 +55,15 @@ std::vector<std::pair<Int, Int>> coprimePairs() {
         if (!y.equals(x)) pairs.emplace_back(x, y);
     };
     for (std::size_t limbs : {1u, 3u, 4u, 9u, 30u, 120u}) {
-        add(randomNumber(rng, limbs), randomNumber(rng, limbs));
-        add(randomNumber(rng, limbs + 2), randomNumber(rng, limbs));
+        add(randomInt(rng, limbs), randomInt(rng, limbs));
+        add(randomInt(rng, limbs + 2), randomInt(rng, limbs));
     }
     add(fibonacci(3001), fibonacci(3000));  // every quotient 1
     // Quotients just below, at and above the word sizes, inside a long pair.
-    const Int y = randomNumber(rng, 20);
+    const Int y = randomInt(rng, 20);
     for (unsigned bits : {31u, 32u, 33u, 63u, 64u, 65u, 130u}) {
         const Int q = Int::one.shiftLeft(bits);
-        add(y.multiply(q.subtract(1u)).add(randomNumber(rng, 5)), y);
+        add(y.multiply(q.subtract(1u)).add(randomInt(rng, 5)), y);
         add(y.multiply(q).add(1u), y);
         // A huge quotient in the middle of a long run of small ones.
         add(fibonacci(700).multiply(q).add(fibonacci(699)), fibonacci(700));
@@ -110,11 +94,11 @@ TEST(ContinuedFractionTerms, LowestThresholds) {
 // turn up too.
 TEST(ContinuedFractionTerms, ManyRandomPairs) {
     ScopedThresholds low(lowestThresholds());
-    std::mt19937_64 rng(11);
+    SeededRandom rng(11);
     for (int i = 0; i < 300; ++i) {
         const std::size_t length = 3 + rng() % 30;
-        const Int a = randomNumber(rng, length);
-        const Int b = randomNumber(rng, length - rng() % 2);
+        const Int a = randomInt(rng, length);
+        const Int b = randomInt(rng, length - rng() % 2);
         const Int g = kesto::bigint::gcd(a, b);
         Int x = a.divide(g);
         Int y = b.divide(g);
@@ -132,17 +116,17 @@ TEST(ContinuedFractionTerms, ManyRandomPairs) {
 // The half-gcd's reductions on pairs long enough for several levels above
 // their Lehmer leaves, at the leaves' lowest size and at a real one.
 TEST(ContinuedFractionTerms, HalfGcdLevels) {
-    std::mt19937_64 rng(13);
+    SeededRandom rng(13);
 #if KESTO_CHECKS_ENABLED
     const std::size_t limbs = 300;
 #else
     const std::size_t limbs = 1500;
 #endif
-    const Int a = randomNumber(rng, limbs);
-    const Int g = kesto::bigint::gcd(a, randomNumber(rng, limbs));
+    const Int a = randomInt(rng, limbs);
+    const Int g = kesto::bigint::gcd(a, randomInt(rng, limbs));
     const std::pair<Int, Int> pairs[] = {
         {fibonacci(static_cast<unsigned>(limbs * 46) + 1), fibonacci(static_cast<unsigned>(limbs * 46))},
-        {a.divide(g).add(1u), randomNumber(rng, limbs - 1)},
+        {a.divide(g).add(1u), randomInt(rng, limbs - 1)},
     };
     for (std::size_t basecase : {2u, 40u}) {
         kesto::bigint::Thresholds setting = lowestThresholds();

@@ -16,66 +16,22 @@
 #include <string>
 #include <vector>
 
+#include "support/bigint_support.h"
+
 namespace kesto::bigint {
 namespace {
 
-using Limbs = std::vector<Limb>;
-constexpr Limb kOnes = kAllOnes;
+using namespace kesto::test_support;
+
 constexpr Limb kGuard = 0x5A5A5A5Au;
 
-mpz_class toMpz(const Limb* limbs, std::size_t n) {
-    mpz_class z;
-    mpz_import(z.get_mpz_t(), n, -1, sizeof(Limb), 0, 0, limbs);
-    return z;
-}
-
-mpz_class toMpz(const Limbs& limbs) { return toMpz(limbs.data(), limbs.size()); }
-
-// The limbs of z, padded with zeros to n.
-Limbs toLimbs(const mpz_class& z, std::size_t n) {
-    Limbs limbs((mpz_sizeinbase(z.get_mpz_t(), 2) + 31) / 32 + n, 0);
-    mpz_export(limbs.data(), nullptr, -1, sizeof(Limb), 0, 0, z.get_mpz_t());
-    limbs.resize(n);
-    return limbs;
-}
-
-enum class Shape { random, allOnes, zeroRuns, topHalf, topOnes, topOne, sparse };
-constexpr Shape kShapes[] = {Shape::random, Shape::allOnes, Shape::zeroRuns, Shape::topHalf,
-                             Shape::topOnes, Shape::topOne,  Shape::sparse};
+// The first three serve as dividends too.
+constexpr Shape kShapes[] = {Shape::random,  Shape::allOnes, Shape::zeroAndOnesRuns, Shape::topHalf,
+                             Shape::topOnes, Shape::topOne,  Shape::powerPlusOne};
 
 // n >= 1 limbs with a top limb that is not 0.
 Limbs makeOperand(std::mt19937_64& rng, std::size_t n, Shape shape) {
-    Limbs limbs(n);
-    for (Limb& limb : limbs) limb = static_cast<Limb>(rng());
-    switch (shape) {
-        case Shape::random:
-            break;
-        case Shape::allOnes:
-            for (Limb& limb : limbs) limb = kOnes;
-            break;
-        case Shape::zeroRuns:
-            // Runs of zero limbs and of all-ones limbs between random ones.
-            for (std::size_t i = 0; i < n; ++i) {
-                if (i % 7 < 3) limbs[i] = 0;
-                else if (i % 7 < 5) limbs[i] = kOnes;
-            }
-            break;
-        case Shape::topHalf:
-            limbs[n - 1] = 0x80000000u;  // no normalizing shift within the limb
-            break;
-        case Shape::topOnes:
-            limbs[n - 1] = kOnes;
-            break;
-        case Shape::topOne:
-            limbs[n - 1] = 1;  // the largest normalizing shift
-            break;
-        case Shape::sparse:
-            for (Limb& limb : limbs) limb = 0;
-            limbs[0] = 1;
-            break;
-    }
-    if (limbs[n - 1] == 0) limbs[n - 1] = 1;
-    return limbs;
+    return withNonZeroTop(shapedLimbs(rng, n, shape));
 }
 
 // Divides with guard limbs around the outputs and compares the quotient and
@@ -119,7 +75,7 @@ std::vector<std::size_t> dividendLengths(std::size_t n) {
 }
 
 void expectShapes(const std::vector<std::size_t>& divisorLengths, std::uint64_t seed) {
-    std::mt19937_64 rng(seed);
+    SeededRandom rng(seed);
     for (std::size_t n : divisorLengths) {
         for (std::size_t m : dividendLengths(n)) {
             for (int ds = 0; ds < static_cast<int>(std::size(kShapes)); ++ds) {
@@ -171,13 +127,13 @@ TEST(DivideLimbs, MatchesGmpAroundChosenCrossovers) {
 // The dividend q*d + r built from a chosen quotient and remainder.
 Limbs composeDividend(const Limbs& quotient, const Limbs& divisor, const Limbs& rest) {
     const mpz_class x = toMpz(quotient) * toMpz(divisor) + toMpz(rest);
-    return toLimbs(x, (mpz_sizeinbase(x.get_mpz_t(), 2) + 31) / 32);
+    return toLimbs(x);
 }
 
 // Exact multiples, remainders of divisor - 1, and quotients of all-ones
 // limbs whose estimates need the rare correction.
 TEST(DivideLimbs, MatchesGmpOnChosenQuotientsAndRemainders) {
-    std::mt19937_64 rng(4);
+    SeededRandom rng(4);
     for (bool low : {false, true}) {
         ScopedThresholds setting(low ? lowestThresholds() : thresholds);
         for (std::size_t n : {2u, 3u, 4u, 9u, 16u, 17u, 40u}) {
@@ -188,7 +144,7 @@ TEST(DivideLimbs, MatchesGmpOnChosenQuotientsAndRemainders) {
                     belowDivisor[0] -= 1;  // divisor - 1; no divisor here ends in a zero limb
                     if (divisor[0] == 0) continue;
                     const Limbs quotients[] = {Limbs(ql, kOnes), makeOperand(rng, ql, Shape::random),
-                                               makeOperand(rng, ql, Shape::zeroRuns)};
+                                               makeOperand(rng, ql, Shape::zeroAndOnesRuns)};
                     for (const Limbs& quotient : quotients) {
                         for (const Limbs& rest : {Limbs{0}, belowDivisor}) {
                             expectDivision(composeDividend(quotient, divisor, rest), divisor,
@@ -204,7 +160,7 @@ TEST(DivideLimbs, MatchesGmpOnChosenQuotientsAndRemainders) {
 
 // A dividend far longer than the divisor goes through many blocks.
 TEST(DivideLimbs, MatchesGmpOnLongDividends) {
-    std::mt19937_64 rng(5);
+    SeededRandom rng(5);
     for (bool low : {false, true}) {
         ScopedThresholds setting(low ? lowestThresholds() : thresholds);
         for (std::size_t n : {2u, 9u, 20u, 70u}) {
@@ -218,7 +174,7 @@ TEST(DivideLimbs, MatchesGmpOnLongDividends) {
 // Sizes where the divide-and-conquer steps recurse several levels with the
 // default thresholds.
 TEST(DivideLimbs, MatchesGmpOnLargeOperands) {
-    std::mt19937_64 rng(6);
+    SeededRandom rng(6);
     for (std::size_t n : {301u, 1000u}) {
         for (std::size_t m : {2 * n, 2 * n + 1, 3 * n + 7}) {
             for (Shape shape : {Shape::random, Shape::topOnes, Shape::topOne}) {

@@ -3,7 +3,6 @@
 // take the Lehmer and half-gcd paths: coprime and structured pairs, shared
 // powers of two across limb boundaries, Euclid's worst case, uneven sizes.
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -14,30 +13,17 @@
 #include "bigint/bigint_int.h"
 #include "bigint/gcd.h"
 #include "bigint/thresholds.h"
+#include "support/bigint_support.h"
 
 namespace {
 
 using kesto::bigint::gcd;
 using kesto::bigint::Int;
 using kesto::bigint::lcm;
-using kesto::bigint::Limb;
 using kesto::bigint::lowestThresholds;
 using kesto::bigint::ScopedThresholds;
 
-using Limbs = std::vector<Limb>;
-
-mpz_class toMpz(const Int& x) {
-    mpz_class z;
-    mpz_import(z.get_mpz_t(), x.limbCount(), -1, sizeof(Limb), 0, 0, x.limbData());
-    return z;
-}
-
-Int fromMpz(const mpz_class& z) {
-    Limbs limbs(mpz_sizeinbase(z.get_mpz_t(), 2) / 32 + 1, 0);
-    std::size_t count = 0;
-    mpz_export(limbs.data(), &count, -1, sizeof(Limb), 0, 0, z.get_mpz_t());
-    return Int::fromMagnitude(limbs.data(), limbs.size());
-}
+using namespace kesto::test_support;
 
 std::string describe(const mpz_class& z) {
     return std::to_string(mpz_sizeinbase(z.get_mpz_t(), 2)) + " bits";
@@ -53,29 +39,15 @@ public:
         const bool structured = rng_() % 3 == 0;
         for (Limb& limb : magnitude) {
             const unsigned pick = static_cast<unsigned>(rng_() % 8);
-            limb = !structured || pick > 1 ? static_cast<Limb>(rng_()) : pick == 0 ? 0u : 0xFFFFFFFFu;
+            limb = !structured || pick > 1 ? static_cast<Limb>(rng_()) : pick == 0 ? 0u : kOnes;
         }
         magnitude.back() |= 1u << (rng_() % 32);
-        mpz_class z;
-        mpz_import(z.get_mpz_t(), magnitude.size(), -1, sizeof(Limb), 0, 0, magnitude.data());
-        return z;
+        return toMpz(magnitude);
     }
 
 private:
-    std::mt19937_64 rng_{20261213};
+    SeededRandom rng_{20261213};
 };
-
-mpz_class fibonacci(unsigned n) {
-    mpz_class f;
-    mpz_fib_ui(f.get_mpz_t(), n);
-    return f;
-}
-
-mpz_class powerOfTwo(unsigned exponent) {
-    mpz_class z;
-    mpz_setbit(z.get_mpz_t(), exponent);
-    return z;
-}
 
 // Pairs of every shape worth checking, their sizes spread around `limbs`.
 std::vector<std::pair<mpz_class, mpz_class>> pairsAround(Numbers& numbers, std::size_t limbs) {
@@ -97,30 +69,32 @@ std::vector<std::pair<mpz_class, mpz_class>> pairsAround(Numbers& numbers, std::
     pairs.emplace_back(numbers.random(3), a * b);
     pairs.emplace_back(a, numbers.random(limbs / 3 + 1));
     const unsigned bits = static_cast<unsigned>(32 * limbs);
-    const mpz_class power = powerOfTwo(bits);
-    pairs.emplace_back(power - 1, powerOfTwo(bits > 32 ? bits - 32 : 16) - 1);  // all ones
-    pairs.emplace_back(power - 1, powerOfTwo(bits / 3 * 2) - 1);
+    const mpz_class power = mpzPowerOfTwo(bits);
+    pairs.emplace_back(power - 1, mpzPowerOfTwo(bits > 32 ? bits - 32 : 16) - 1);  // all ones
+    pairs.emplace_back(power - 1, mpzPowerOfTwo(bits / 3 * 2) - 1);
     pairs.emplace_back(power + 1, power - 1);                     // powers of two +- 1
-    pairs.emplace_back(power + 1, powerOfTwo(bits / 2) + 1);
+    pairs.emplace_back(power + 1, mpzPowerOfTwo(bits / 2) + 1);
     pairs.emplace_back(power, power - 1);
     // Consecutive Fibonacci numbers: every quotient is 1, the longest run
     // of steps; F(2n) and F(n) share F(n).
     const unsigned index = static_cast<unsigned>(limbs * 46);
-    pairs.emplace_back(fibonacci(index + 1), fibonacci(index));
-    pairs.emplace_back(fibonacci(index), fibonacci(index / 2));
+    pairs.emplace_back(mpzFibonacci(index + 1), mpzFibonacci(index));
+    pairs.emplace_back(mpzFibonacci(index), mpzFibonacci(index / 2));
     return pairs;
+}
+
+void expectSameAsGmp(const mpz_class& a, const mpz_class& b) {
+    mpz_class expected;
+    mpz_gcd(expected.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+    ASSERT_EQ(toMpz(gcd(toInt(a), toInt(b))), expected);
 }
 
 void expectGmpAgrees(std::size_t limbs) {
     Numbers numbers;
     for (const auto& [a, b] : pairsAround(numbers, limbs)) {
         SCOPED_TRACE(describe(a) + ", " + describe(b));
-        mpz_class expected;
-        mpz_gcd(expected.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
-        const Int x = fromMpz(a);
-        const Int y = fromMpz(b);
-        ASSERT_EQ(toMpz(gcd(x, y)), expected);
-        ASSERT_EQ(toMpz(gcd(y, x)), expected);
+        ASSERT_NO_FATAL_FAILURE(expectSameAsGmp(a, b));
+        ASSERT_NO_FATAL_FAILURE(expectSameAsGmp(b, a));
     }
 }
 
@@ -146,18 +120,14 @@ TEST(GcdAgainstGmp, LowestThresholds) {
 // (about one pair in two hundred here).
 TEST(GcdAgainstGmp, ManyRandomPairs) {
     ScopedThresholds low(lowestThresholds());
-    std::mt19937_64 rng(5);
+    SeededRandom rng(5);
     for (int i = 0; i < 1000; ++i) {
         const std::size_t length = 3 + rng() % 40;
-        Limbs first(length);
-        Limbs second(length - rng() % 3);
-        for (Limb& limb : first) limb = static_cast<Limb>(rng());
-        for (Limb& limb : second) limb = static_cast<Limb>(rng());
-        const Int a = Int::fromMagnitude(first.data(), first.size());
-        const Int b = Int::fromMagnitude(second.data(), second.size());
-        mpz_class expected;
-        mpz_gcd(expected.get_mpz_t(), toMpz(a).get_mpz_t(), toMpz(b).get_mpz_t());
-        ASSERT_EQ(toMpz(gcd(a, b)), expected) << "pair " << i;
+        const std::size_t secondLength = length - rng() % 3;
+        const mpz_class a = toMpz(randomLimbs(rng, length));
+        const mpz_class b = toMpz(randomLimbs(rng, secondLength));
+        SCOPED_TRACE("pair " + std::to_string(i));
+        ASSERT_NO_FATAL_FAILURE(expectSameAsGmp(a, b));
     }
 }
 
@@ -173,9 +143,7 @@ TEST(GcdAgainstGmp, OneLimbOperand) {
             const mpz_class d(static_cast<unsigned long>(divisor));
             for (const mpz_class& x : {mpz_class(a), mpz_class(a * d), mpz_class(a * d + 1)}) {
                 SCOPED_TRACE(describe(x) + ", divisor " + std::to_string(divisor));
-                mpz_class expected;
-                mpz_gcd(expected.get_mpz_t(), x.get_mpz_t(), d.get_mpz_t());
-                ASSERT_EQ(toMpz(gcd(fromMpz(x), fromMpz(d))), expected);
+                ASSERT_NO_FATAL_FAILURE(expectSameAsGmp(x, d));
             }
         }
     }
@@ -195,14 +163,12 @@ TEST(GcdAgainstGmp, HalfGcdOnLargeOperands) {
         const std::pair<mpz_class, mpz_class> pairs[] = {
             {a, b},
             {a * common, b * common},
-            {fibonacci(static_cast<unsigned>(limbs * 46) + 1), fibonacci(static_cast<unsigned>(limbs * 46))},
+            {mpzFibonacci(static_cast<unsigned>(limbs * 46) + 1), mpzFibonacci(static_cast<unsigned>(limbs * 46))},
             {a, numbers.random(limbs / 2)},
         };
         for (const auto& [x, y] : pairs) {
             SCOPED_TRACE(describe(x) + ", " + describe(y));
-            mpz_class expected;
-            mpz_gcd(expected.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-            ASSERT_EQ(toMpz(gcd(fromMpz(x), fromMpz(y))), expected);
+            ASSERT_NO_FATAL_FAILURE(expectSameAsGmp(x, y));
         }
     }
 }
@@ -220,9 +186,7 @@ TEST(GcdAgainstGmp, HalfGcdLevels) {
             SCOPED_TRACE(std::to_string(limbs) + " limbs, levels from " + std::to_string(basecase));
             for (const auto& [a, b] : pairsAround(numbers, limbs)) {
                 SCOPED_TRACE(describe(a) + ", " + describe(b));
-                mpz_class expected;
-                mpz_gcd(expected.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
-                ASSERT_EQ(toMpz(gcd(fromMpz(a), fromMpz(b))), expected);
+                ASSERT_NO_FATAL_FAILURE(expectSameAsGmp(a, b));
             }
         }
     }
@@ -250,14 +214,12 @@ TEST(GcdAgainstGmp, RealSizes) {
         const std::pair<mpz_class, mpz_class> pairs[] = {
             {a, b},
             {a * common, b * common},
-            {fibonacci(index + 1), fibonacci(index)},
+            {mpzFibonacci(index + 1), mpzFibonacci(index)},
             {a << 1000, b << 77},
         };
         for (const auto& [x, y] : pairs) {
             SCOPED_TRACE(describe(x) + ", " + describe(y));
-            mpz_class expected;
-            mpz_gcd(expected.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-            ASSERT_EQ(toMpz(gcd(fromMpz(x), fromMpz(y))), expected);
+            ASSERT_NO_FATAL_FAILURE(expectSameAsGmp(x, y));
         }
     }
 }
@@ -271,7 +233,7 @@ TEST(LcmAgainstGmp, LowestThresholds) {
         const mpz_class b = numbers.random(limbs) * common;
         mpz_class expected;
         mpz_lcm(expected.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
-        EXPECT_EQ(toMpz(lcm(fromMpz(a), fromMpz(b))), expected) << limbs << " limbs";
+        EXPECT_EQ(toMpz(lcm(toInt(a), toInt(b))), expected) << limbs << " limbs";
     }
 }
 

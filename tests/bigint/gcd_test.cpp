@@ -3,12 +3,12 @@
 // boundaries, worst cases for Euclid, and operands of very different sizes.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "bigint/bigint_int.h"
 #include "bigint/gcd.h"
+#include "support/bigint_support.h"
 
 namespace {
 
@@ -17,34 +17,10 @@ using kesto::bigint::extendedGcd;
 using kesto::bigint::gcd;
 using kesto::bigint::Int;
 using kesto::bigint::lcm;
-using kesto::bigint::Limb;
 
-using Limbs = std::vector<Limb>;
-
-constexpr Limb kOnes = 0xFFFFFFFFu;
-
-Int powerOfTwo(unsigned exponent) {
-    Limbs magnitude(exponent / 32 + 1, 0);
-    magnitude.back() = Limb{1} << (exponent % 32);
-    return Int::fromMagnitude(magnitude.data(), magnitude.size());
-}
-
-// 2^(32*count) - 1.
-Int allOnes(std::size_t count) {
-    const Limbs magnitude(count, kOnes);
-    return Int::fromMagnitude(magnitude.data(), magnitude.size());
-}
-
-Int fibonacci(unsigned n) {
-    Int previous = Int::zero;
-    Int current = Int::one;
-    for (unsigned i = 0; i < n; ++i) {
-        Int next = previous.add(current);
-        previous = current;
-        current = next;
-    }
-    return previous;
-}
+using kesto::test_support::allOnes;
+using kesto::test_support::fibonacci;
+using kesto::test_support::powerOfTwo;
 
 ::testing::AssertionResult isBezoutTriple(const Int& a, const Int& b, const Int& g, const Int& x, const Int& y) {
     if (!g.hasValue() || !x.hasValue() || !y.hasValue())

@@ -6,24 +6,17 @@
 #include <vector>
 
 #include "bigint/bigint_int.h"
+#include "support/bigint_support.h"
 
 namespace kesto::bigint {
 namespace {
 
-using Limbs = std::vector<Limb>;
-
-constexpr Limb kOnes = 0xFFFFFFFFu;
-
-Limbs limbsOf(const Int& value) { return Limbs(value.limbData(), value.limbData() + value.length()); }
+using namespace kesto::test_support;
 
 bool storedInline(const Int& value) {
     const auto* limbs = reinterpret_cast<const char*>(value.limbData());
     const auto* object = reinterpret_cast<const char*>(&value);
     return limbs >= object && limbs < object + sizeof(Int);
-}
-
-Int fromLimbs(const Limbs& magnitude, bool negative = false) {
-    return Int::fromMagnitude(magnitude.data(), magnitude.size(), negative);
 }
 
 TEST(IntStorage, ShortValuesLiveInTheObjectLongOnesOnTheHeap) {

@@ -2,7 +2,8 @@
 // all ones, powers of two, values next to limb boundaries, long runs of zero
 // limbs, limbs drawn from a small set of awkward values, both signs, equal
 // operands and operands of very different sizes. Every result is also checked
-// for normal form. The seeds are fixed so that a failure reproduces.
+// for normal form. The seeds are fixed so that a failure reproduces;
+// KESTO_TEST_SEED replaces them to explore further.
 //
 // The IntGmpSlow suite repeats the random runs with more and larger operands.
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <exception>
 #include <iterator>
 #include <limits>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +21,8 @@
 
 #include "bigint/bigint_int.h"
 #include "bigint/gcd.h"
+#include "support/bigint_support.h"
+#include "support/error_messages.h"
 
 namespace {
 
@@ -31,57 +33,15 @@ using kesto::bigint::extendedGcd;
 using kesto::bigint::gcd;
 using kesto::bigint::ge2;
 using kesto::bigint::Int;
-using kesto::bigint::IntException;
 using kesto::bigint::lcm;
 using kesto::bigint::Limb;
 using kesto::bigint::Rounding;
 using kesto::bigint::SignStyle;
 
-using Limbs = std::vector<Limb>;
-
-constexpr Limb kOnes = 0xFFFFFFFFu;
-constexpr std::int32_t kMinInt = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMaxInt = std::numeric_limits<std::int32_t>::max();
-
-const std::string kShiftOverflow = "(x << y) overflow: y too big";
-const std::string kUnsignedShiftOfNegative = "(x >>> y) not defined for x < 0";
+using namespace kesto::test_support;
 
 // ---------------------------------------------------------------------------
-// Conversion between Int and GMP
-
-mpz_class fromLimbs(const Limb* limbs, std::size_t n) {
-    mpz_class z;
-    mpz_import(z.get_mpz_t(), n, -1, sizeof(Limb), 0, 0, limbs);
-    return z;
-}
-
-mpz_class fromLimbs(const Limbs& limbs) { return fromLimbs(limbs.data(), limbs.size()); }
-
-mpz_class powerOfTwo(std::size_t exponent) {
-    mpz_class z;
-    mpz_setbit(z.get_mpz_t(), exponent);
-    return z;
-}
-
-// Reads the two's complement limb array, sign limb included.
-mpz_class toMpz(const Int& x) {
-    mpz_class z = fromLimbs(x.limbData(), x.length());
-    if (x.length() != 0 && x.limbData()[x.length() - 1] == kOnes) z -= powerOfTwo(32 * x.length());
-    return z;
-}
-
-Limbs magnitudeLimbs(const mpz_class& z) {
-    const mpz_class magnitude = abs(z);
-    Limbs limbs((mpz_sizeinbase(magnitude.get_mpz_t(), 2) + 31) / 32 + 1, 0);
-    std::size_t count = 0;
-    mpz_export(limbs.data(), &count, -1, sizeof(Limb), 0, 0, magnitude.get_mpz_t());
-    return limbs;  // one zero limb or more on top
-}
-
-Int fromMpz(const mpz_class& z) {
-    const Limbs limbs = magnitudeLimbs(z);
-    return Int::fromMagnitude(limbs.data(), limbs.size(), sgn(z) < 0);
-}
+// Results in normal form, and their description
 
 bool isNormal(const Int& x) {
     const std::uint32_t n = x.length();
@@ -132,18 +92,6 @@ template <class F>
     } catch (const std::exception& e) {
         return ::testing::AssertionFailure() << "threw: " << e.what();
     }
-}
-
-template <class F>
-std::string errorOf(F&& operation) {
-    try {
-        operation();
-    } catch (const IntException& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        return std::string("other exception: ") + e.what();
-    }
-    return "no exception";
 }
 
 #define EXPECT_INT(expression, expected) EXPECT_TRUE(yields([&] { return (expression); }, (expected)))
@@ -201,11 +149,11 @@ public:
             case 0: case 1:  // random
                 for (Limb& l : limbs) l = limb();
                 break;
-            case 2:  // all ones
-                for (Limb& l : limbs) l = kOnes;
+            case 2:
+                limbs = shapedLimbs(rng_, n, Shape::allOnes);
                 break;
-            case 3:  // a power of two
-                limbs[n - 1] = Limb{1} << below(32);
+            case 3:
+                limbs = shapedLimbs(rng_, n, Shape::powerOfTwo);
                 break;
             case 4:  // just above a limb boundary: 2^(32(n-1)) + small
                 limbs[n - 1] = 1;
@@ -243,7 +191,7 @@ public:
             }
         }
         if (limbs[n - 1] == 0) limbs[n - 1] = 1 + static_cast<Limb>(below(3));
-        return fromLimbs(limbs);
+        return toMpz(limbs);
     }
 
     mpz_class positive(std::size_t maxLimbs) {
@@ -275,7 +223,7 @@ public:
     }
 
 private:
-    std::mt19937_64 rng_;
+    SeededRandom rng_;
 };
 
 // The shift counts around multiples of 32 and some others.
@@ -307,7 +255,7 @@ std::string grouped(const std::string& text, std::size_t group) {
 void checkConstruction(Operands& gen, int cases, std::size_t maxLimbs) {
     for (int i = 0; i < cases && !failed(); ++i) {
         const mpz_class z = gen.value(maxLimbs);
-        const Int x = fromMpz(z);
+        const Int x = toInt(z);
         EXPECT_TRUE(sameValue(x, z));
         EXPECT_INT(Int(z.get_str(10)), z) << describe(z);
         if (z >= 0) {
@@ -327,7 +275,7 @@ void checkConstruction(Operands& gen, int cases, std::size_t maxLimbs) {
             expectedRange.push_back(static_cast<Limb>(mpz_class((z >> (32 * index)) & mpz_class(kOnes)).get_ui()));
         EXPECT_EQ(x.limbRange(from, to), expectedRange) << describe(z) << " from " << from << " to " << to;
 
-        const mpz_class signWeight = powerOfTwo(32 * (n - 1));
+        const mpz_class signWeight = mpzPowerOfTwo(32 * (n - 1));
         EXPECT_INT(x.withSignLimbInverted(), z < 0 ? mpz_class(z + signWeight) : mpz_class(z - signWeight))
             << describe(z);
 
@@ -349,7 +297,7 @@ void checkTextInEveryRadix(Operands& gen, int casesPerRadix, std::size_t maxLimb
     for (std::int32_t radix = 2; radix <= 16 && !failed(); ++radix) {
         for (int i = 0; i < casesPerRadix && !failed(); ++i) {
             const mpz_class z = gen.value(maxLimbs);
-            const Int x = fromMpz(z);
+            const Int x = toInt(z);
             const std::string text = z.get_str(-radix);  // upper-case letters
             const std::string where = describe(z) + " in radix " + std::to_string(radix);
             EXPECT_EQ(x.format(radix, 0, 0, false, SignStyle::none), text) << where;
@@ -372,7 +320,7 @@ void checkTextInEveryRadix(Operands& gen, int casesPerRadix, std::size_t maxLimb
     }
     for (int i = 0; i < casesPerRadix && !failed(); ++i) {
         const mpz_class z = gen.value(maxLimbs);
-        const Int x = fromMpz(z);
+        const Int x = toInt(z);
         EXPECT_EQ(x.toString(), z.get_str(10));
         EXPECT_EQ(x.toHexString(), grouped(z.get_str(-16), 8));
     }
@@ -391,8 +339,8 @@ void checkComparisons(Operands& gen, int cases, std::size_t maxLimbs) {
     for (int i = 0; i < cases && !failed(); ++i) {
         const mpz_class a = gen.value(maxLimbs);
         const mpz_class b = gen.partner(a, maxLimbs);
-        const Int x = fromMpz(a);
-        const Int y = fromMpz(b);
+        const Int x = toInt(a);
+        const Int y = toInt(b);
         const int order = sgn(a - b);
         EXPECT_EQ(x.compare(y), order) << describe(a, b);
         EXPECT_EQ(y.compare(x), -order) << describe(a, b);
@@ -424,7 +372,7 @@ TEST(IntGmp, Comparisons) {
 void checkNegateAbsComplement(Operands& gen, int cases, std::size_t maxLimbs) {
     for (int i = 0; i < cases && !failed(); ++i) {
         const mpz_class z = gen.value(maxLimbs);
-        const Int x = fromMpz(z);
+        const Int x = toInt(z);
         EXPECT_INT(x.negate(), -z) << describe(z);
         EXPECT_INT(x.negate().negate(), z) << describe(z);
         EXPECT_INT(abs(x), abs(z)) << describe(z);
@@ -441,8 +389,8 @@ void checkBitwise(Operands& gen, int cases, std::size_t maxLimbs) {
     for (int i = 0; i < cases && !failed(); ++i) {
         const mpz_class a = gen.value(maxLimbs);
         const mpz_class b = gen.partner(a, maxLimbs);
-        const Int x = fromMpz(a);
-        const Int y = fromMpz(b);
+        const Int x = toInt(a);
+        const Int y = toInt(b);
         EXPECT_INT(x.bitAnd(y), a & b) << describe(a, b);
         EXPECT_INT(y.bitAnd(x), a & b) << describe(a, b);
         EXPECT_INT(x.bitOr(y), a | b) << describe(a, b);
@@ -478,7 +426,7 @@ void checkShifts(Operands& gen, int cases, std::size_t maxLimbs, std::size_t max
     const Int hugeCounts[] = {Int("2147483648"), Int("4294967301"), Int("0x1_00000000_00000000_00000000")};
     for (int i = 0; i < cases && !failed(); ++i) {
         const mpz_class z = gen.value(maxLimbs);
-        const Int x = fromMpz(z);
+        const Int x = toInt(z);
         for (std::uint32_t c : shiftCounts(gen, maxCount)) {
             if (failed()) return;
             const std::int32_t s = static_cast<std::int32_t>(c);
@@ -572,7 +520,7 @@ TEST(IntGmp, TrailingZeroBits) {
     Operands gen(0x5EED0008);
     for (int i = 0; i < 1000 && !failed(); ++i) {
         const mpz_class z = gen.nonZero(100) << static_cast<unsigned long>(gen.below(300));
-        EXPECT_EQ(ge2(fromMpz(z)), mpz_scan1(z.get_mpz_t(), 0)) << describe(z);
+        EXPECT_EQ(ge2(toInt(z)), mpz_scan1(z.get_mpz_t(), 0)) << describe(z);
     }
 }
 
@@ -584,8 +532,8 @@ TEST(IntGmp, MachineConversions) {
     std::vector<mpz_class> values;
     for (unsigned bits : {31u, 32u, 63u, 64u}) {
         for (int delta = -2; delta <= 2; ++delta) {
-            values.push_back(powerOfTwo(bits) + delta);
-            values.push_back(-powerOfTwo(bits) + delta);
+            values.push_back(mpzPowerOfTwo(bits) + delta);
+            values.push_back(-mpzPowerOfTwo(bits) + delta);
         }
     }
     for (int i = 0; i < 1000; ++i) values.push_back(gen.value(i % 2 ? 3 : 40));
@@ -596,7 +544,7 @@ TEST(IntGmp, MachineConversions) {
     const mpz_class maxUlong(static_cast<unsigned long>(std::numeric_limits<std::uint64_t>::max()));
     for (const mpz_class& z : values) {
         if (failed()) break;
-        const Int x = fromMpz(z);
+        const Int x = toInt(z);
         const bool fitsInt = z >= minInt && z <= maxInt;
         const bool fitsUint = z >= 0 && z <= maxUint;
         const bool fitsLong = z >= minLong && z <= maxLong;
@@ -631,8 +579,8 @@ void checkAddSubtract(Operands& gen, int cases, std::size_t maxLimbs) {
     for (int i = 0; i < cases && !failed(); ++i) {
         const mpz_class a = gen.value(maxLimbs);
         const mpz_class b = gen.partner(a, maxLimbs);
-        const Int x = fromMpz(a);
-        const Int y = fromMpz(b);
+        const Int x = toInt(a);
+        const Int y = toInt(b);
         EXPECT_INT(x.add(y), a + b) << describe(a, b);
         EXPECT_INT(y.add(x), a + b) << describe(a, b);
         EXPECT_INT(x.subtract(y), a - b) << describe(a, b);
@@ -657,24 +605,24 @@ TEST(IntGmp, AddSubtract) {
     for (int i = 0; i < 20 && !failed(); ++i) {  // 1 limb against 1000
         const mpz_class a = gen.signedValue(1000);
         const mpz_class b = gen.signedValue(1);
-        EXPECT_INT(fromMpz(a).add(fromMpz(b)), a + b) << describe(a, b);
-        EXPECT_INT(fromMpz(b).add(fromMpz(a)), a + b) << describe(a, b);
-        EXPECT_INT(fromMpz(a).subtract(fromMpz(b)), a - b) << describe(a, b);
-        EXPECT_INT(fromMpz(b).subtract(fromMpz(a)), b - a) << describe(a, b);
+        EXPECT_INT(toInt(a).add(toInt(b)), a + b) << describe(a, b);
+        EXPECT_INT(toInt(b).add(toInt(a)), a + b) << describe(a, b);
+        EXPECT_INT(toInt(a).subtract(toInt(b)), a - b) << describe(a, b);
+        EXPECT_INT(toInt(b).subtract(toInt(a)), b - a) << describe(a, b);
     }
 }
 
 void checkProduct(const mpz_class& a, const mpz_class& b) {
-    const Int x = fromMpz(a);
-    const Int y = fromMpz(b);
+    const Int x = toInt(a);
+    const Int y = toInt(b);
     EXPECT_INT(x.multiply(y), a * b) << describe(a, b);
     EXPECT_INT(y.multiply(x), a * b) << describe(a, b);
 }
 
 void checkSquare(const mpz_class& a) {
-    const Int x = fromMpz(a);
+    const Int x = toInt(a);
     EXPECT_INT(x.multiply(x), a * a) << describe(a);
-    EXPECT_INT(x.multiply(fromMpz(a)), a * a) << describe(a);
+    EXPECT_INT(x.multiply(toInt(a)), a * a) << describe(a);
     EXPECT_INT(x.multiply(x.negate()), -a * a) << describe(a);
 }
 
@@ -695,9 +643,9 @@ TEST(IntGmp, MultiplyAcrossMethods) {
                                                               {40, 1000}, {300, 1001}};
     for (const auto& [la, lb] : unbalanced) checkProduct(gen.signedValue(la), gen.signedValue(lb));
     // The largest sizes, a few cases only.
-    const mpz_class allOnes3000 = powerOfTwo(32 * 3000) - 1;
+    const mpz_class allOnes3000 = mpzPowerOfTwo(32 * 3000) - 1;
     checkSquare(allOnes3000);
-    checkProduct(allOnes3000, powerOfTwo(32 * 1500) - 1);
+    checkProduct(allOnes3000, mpzPowerOfTwo(32 * 1500) - 1);
     checkProduct(gen.signedValue(3000), gen.signedValue(3000));
     checkProduct(gen.signedValue(3000), gen.signedValue(1500));
 }
@@ -705,7 +653,7 @@ TEST(IntGmp, MultiplyAcrossMethods) {
 void checkMachineProducts(Operands& gen, int cases, std::size_t maxLimbs) {
     for (int i = 0; i < cases && !failed(); ++i) {
         const mpz_class a = gen.value(maxLimbs);
-        const Int x = fromMpz(a);
+        const Int x = toInt(a);
         const std::int32_t k = gen.chance(2) ? static_cast<std::int32_t>(gen.below(23)) - 11 : gen.signedMachine();
         const std::uint32_t u = gen.chance(2) ? static_cast<std::uint32_t>(gen.below(12)) : gen.unsignedMachine();
         EXPECT_INT(x.multiply(k), a * k) << describe(a) << " by signed " << k;
@@ -737,8 +685,8 @@ void expectQuotient(const Int& x, const Int& y, Rounding mode, const mpz_class& 
 
 void checkDivision(const mpz_class& a, const mpz_class& b) {
     if (b == 0) return;
-    const Int x = fromMpz(a);
-    const Int y = fromMpz(b);
+    const Int x = toInt(a);
+    const Int y = toInt(b);
     const std::string where = describe(a, b);
     mpz_class q, r;
     mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
@@ -789,8 +737,8 @@ const std::vector<std::pair<Limbs, Limbs>> kDivisionCorners = {
 TEST(IntGmp, DivisionAllModes) {
     Operands gen(0x5EED000D);
     for (const auto& [dividend, divisor] : kDivisionCorners) {
-        const mpz_class a = fromLimbs(dividend);
-        const mpz_class b = fromLimbs(divisor);
+        const mpz_class a = toMpz(dividend);
+        const mpz_class b = toMpz(divisor);
         checkDivision(a, b);
         checkDivision(-a, b);
         checkDivision(a, -b);
@@ -801,7 +749,7 @@ TEST(IntGmp, DivisionAllModes) {
         Limbs dividend(1 + gen.below(6)), divisor(1 + gen.below(4));
         for (Limb& l : dividend) l = kAwkwardLimbs[gen.below(std::size(kAwkwardLimbs))];
         for (Limb& l : divisor) l = kAwkwardLimbs[gen.below(std::size(kAwkwardLimbs))];
-        checkDivision(fromLimbs(dividend), fromLimbs(divisor) * (gen.chance(2) ? 1 : -1));
+        checkDivision(toMpz(dividend), toMpz(divisor) * (gen.chance(2) ? 1 : -1));
     }
     for (int i = 0; i < 600 && !failed(); ++i) {
         const mpz_class a = gen.value(80);
@@ -820,7 +768,7 @@ TEST(IntGmp, DivisionAllModes) {
     checkConstructedDivision(gen, 1, 1000);
     checkConstructedDivision(gen, 1500, 1500);
     checkDivision(gen.signedValue(3000), gen.signedValue(1500));
-    checkDivision(powerOfTwo(32 * 3000) - 1, powerOfTwo(32 * 1000) - 1);
+    checkDivision(mpzPowerOfTwo(32 * 3000) - 1, mpzPowerOfTwo(32 * 1000) - 1);
 }
 
 // Quotients of one limb, as every continued-fraction term has, take a path
@@ -861,7 +809,7 @@ void checkMachineDivision(Operands& gen, int cases, std::size_t maxLimbs) {
     };
     for (int i = 0; i < cases && !failed(); ++i) {
         const mpz_class a = gen.nonZero(maxLimbs);
-        const Int x = fromMpz(a);
+        const Int x = toInt(a);
         std::int32_t k = gen.signedMachine();
         if (k == 0) k = -7;
         std::uint32_t u = gen.unsignedMachine();
@@ -891,8 +839,8 @@ TEST(IntGmp, DivisionByMachineIntegers) {
 // Greatest common divisor
 
 void checkGcd(const mpz_class& a, const mpz_class& b) {
-    const Int x = fromMpz(a);
-    const Int y = fromMpz(b);
+    const Int x = toInt(a);
+    const Int y = toInt(b);
     const std::string where = describe(a, b);
     const mpz_class g = ::gcd(a, b);
     EXPECT_INT(gcd(x, y), g) << where;
@@ -974,7 +922,7 @@ TEST(IntGmpSlow, LargeProductsAndQuotients) {
         Limbs dividend(1 + gen.below(8)), divisor(1 + gen.below(5));
         for (Limb& l : dividend) l = kAwkwardLimbs[gen.below(std::size(kAwkwardLimbs))];
         for (Limb& l : divisor) l = kAwkwardLimbs[gen.below(std::size(kAwkwardLimbs))];
-        checkDivision(fromLimbs(dividend), fromLimbs(divisor));
+        checkDivision(toMpz(dividend), toMpz(divisor));
     }
 }
 

@@ -7,12 +7,15 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "bigint/bigint_int.h"
+#include "support/bigint_support.h"
+#include "support/error_messages.h"
 
 namespace {
 
@@ -21,18 +24,11 @@ using kesto::bigint::divMod;
 using kesto::bigint::divModRounded;
 using kesto::bigint::ge2;
 using kesto::bigint::Int;
-using kesto::bigint::IntException;
 using kesto::bigint::Limb;
 using kesto::bigint::Rounding;
 using kesto::bigint::SignStyle;
 
-using Limbs = std::vector<Limb>;
-
-constexpr Limb kOnes = 0xFFFFFFFFu;
-constexpr std::int32_t kMinInt = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMaxInt = std::numeric_limits<std::int32_t>::max();
-
-Limbs limbsOf(const Int& x) { return Limbs(x.limbData(), x.limbData() + x.length()); }
+using namespace kesto::test_support;
 
 std::string hexLimbs(const Limbs& limbs) {
     std::ostringstream out;
@@ -48,31 +44,6 @@ std::string hexLimbs(const Limbs& limbs) {
     const Limbs got = limbsOf(actual);
     if (got == expected) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "limbs " << hexLimbs(got) << ", expected " << hexLimbs(expected);
-}
-
-Int fromMagnitude(const Limbs& magnitude, bool negative = false) {
-    return Int::fromMagnitude(magnitude.data(), magnitude.size(), negative);
-}
-
-Int powerOfTwo(unsigned exponent, bool negative = false) {
-    Limbs magnitude(exponent / 32 + 1, 0);
-    magnitude.back() = Limb{1} << (exponent % 32);
-    return fromMagnitude(magnitude, negative);
-}
-
-// 2^(32*count) - 1: count limbs of all ones.
-Int allOnes(std::size_t count) { return fromMagnitude(Limbs(count, kOnes)); }
-
-template <class F>
-std::string errorOf(F&& operation) {
-    try {
-        operation();
-    } catch (const IntException& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        return std::string("other exception: ") + e.what();
-    }
-    return "no exception";
 }
 
 struct LimbCase {
@@ -95,7 +66,7 @@ void checkLimbCases(const std::vector<LimbCase>& cases) {
 struct ErrorCase {
     const char* name;
     std::function<void()> operation;
-    std::string message;
+    std::string_view message;
 };
 
 void checkErrorCases(const std::vector<ErrorCase>& cases) {
@@ -104,13 +75,6 @@ void checkErrorCases(const std::vector<ErrorCase>& cases) {
         EXPECT_EQ(errorOf(c.operation), c.message);
     }
 }
-
-const std::string kDivideByZero = "Divide by zero";
-const std::string kShiftOverflow = "(x << y) overflow: y too big";
-const std::string kUnsignedShiftOfNegative = "(x >>> y) not defined for x < 0";
-const std::string kGe2OfZero = "ge2(x) not defined for x == 0";
-const std::string kLeadingZero = "Leading zero not permitted if radix unspecified";
-const std::string kInvalidDigit = "Invalid digit encountered during radix conversion";
 
 // More limbs than fit inside the object, so the value lives in a shared block
 // and identity is observable.
@@ -171,12 +135,12 @@ TEST(IntConstruction, FromText) {
 
 TEST(IntConstruction, FromMagnitude) {
     checkLimbCases({
-        {"zero limbs on top", [] { return fromMagnitude({5, 0, 0, 0}); }, {5, 0}},
-        {"negative zero", [] { return fromMagnitude({0, 0}, true); }, {0, 0}},
-        {"top bit set", [] { return fromMagnitude({0x80000000u}); }, {0x80000000u, 0}},
-        {"-2^31", [] { return fromMagnitude({0x80000000u}, true); }, {0x80000000u, kOnes}},
-        {"-2^32", [] { return fromMagnitude({0, 1}, true); }, {0, kOnes}},
-        {"-(2^64-1)", [] { return fromMagnitude({kOnes, kOnes, 0}, true); }, {1, 0, kOnes}},
+        {"zero limbs on top", [] { return fromLimbs({5, 0, 0, 0}); }, {5, 0}},
+        {"negative zero", [] { return fromLimbs({0, 0}, true); }, {0, 0}},
+        {"top bit set", [] { return fromLimbs({0x80000000u}); }, {0x80000000u, 0}},
+        {"-2^31", [] { return fromLimbs({0x80000000u}, true); }, {0x80000000u, kOnes}},
+        {"-2^32", [] { return fromLimbs({0, 1}, true); }, {0, kOnes}},
+        {"-(2^64-1)", [] { return fromLimbs({kOnes, kOnes, 0}, true); }, {1, 0, kOnes}},
     });
 }
 
@@ -415,10 +379,10 @@ TEST(IntLimbs, NegateAndSignLimbInversion) {
         {"invert sign limb of 0", [] { return Int(0).withSignLimbInverted(); }, {0, kOnes}},
         {"invert sign limb of -1", [] { return Int(-1).withSignLimbInverted(); }, {kOnes, 0}},
         {"invert sign limb of (1, 0xFFFFFFFF, 0)",
-         [] { return fromMagnitude({1, kOnes}).withSignLimbInverted(); },
+         [] { return fromLimbs({1, kOnes}).withSignLimbInverted(); },
          {1, kOnes}},
         {"invert sign limb of (5, 0, 1, 0)",
-         [] { return fromMagnitude({5, 0, 1}).withSignLimbInverted(); },
+         [] { return fromLimbs({5, 0, 1}).withSignLimbInverted(); },
          {5, 0, 1, kOnes}},
     });
 }
@@ -945,8 +909,8 @@ TEST(IntShift, TrailingZeroBits) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ge2(Int(c.text)), c.expected);
     }
-    EXPECT_EQ(errorOf([] { ge2(Int::zero); }), kGe2OfZero);
-    EXPECT_EQ(errorOf([] { ge2(Int("-0")); }), kGe2OfZero);
+    EXPECT_EQ(errorOf([] { ge2(Int::zero); }), kTrailingZerosOfZero);
+    EXPECT_EQ(errorOf([] { ge2(Int("-0")); }), kTrailingZerosOfZero);
 }
 
 }  // namespace

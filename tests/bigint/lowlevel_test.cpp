@@ -6,77 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "support/bigint_support.h"
 
 namespace kesto::bigint {
 namespace {
 
-using Limbs = std::vector<Limb>;
-constexpr Limb kOnes = kAllOnes;
+using namespace kesto::test_support;
+
 constexpr Limb kGuard = 0xA5A5A5A5u;
 
-mpz_class toMpz(const Limb* limbs, std::size_t n) {
-    mpz_class z;
-    mpz_import(z.get_mpz_t(), n, -1, sizeof(Limb), 0, 0, limbs);
-    return z;
-}
-
-mpz_class toMpz(const Limbs& limbs) { return toMpz(limbs.data(), limbs.size()); }
-
-// The lowest n limbs of a non-negative z.
-Limbs fromMpz(const mpz_class& z, std::size_t n) {
-    mpz_class low = z;
-    mpz_fdiv_r_2exp(low.get_mpz_t(), low.get_mpz_t(), 32 * n);
-    Limbs limbs(n + 1, 0);
-    std::size_t count = 0;
-    mpz_export(limbs.data(), &count, -1, sizeof(Limb), 0, 0, low.get_mpz_t());
-    limbs.resize(n);
-    return limbs;
-}
-
-mpz_class power(std::size_t limbs) {
-    mpz_class z = 1;
-    z <<= 32 * limbs;
-    return z;
-}
-
 // Operands of the shapes that break carry and correction logic.
-enum class Shape { random, allOnes, powerOfTwo, powerPlusOne, zeroRuns, topBitOnly };
 constexpr Shape kShapes[] = {Shape::random,       Shape::allOnes,  Shape::powerOfTwo,
                              Shape::powerPlusOne, Shape::zeroRuns, Shape::topBitOnly};
-
-Limbs makeOperand(std::mt19937_64& rng, std::size_t n, Shape shape) {
-    Limbs limbs(n, 0);
-    if (n == 0) return limbs;
-    switch (shape) {
-        case Shape::random:
-            for (Limb& limb : limbs) limb = static_cast<Limb>(rng());
-            break;
-        case Shape::allOnes:
-            for (Limb& limb : limbs) limb = kOnes;
-            break;
-        case Shape::powerOfTwo:
-            limbs[n - 1] = Limb{1} << (rng() % 32);
-            break;
-        case Shape::powerPlusOne:
-            limbs[0] = 1;
-            limbs[n - 1] |= 1;
-            break;
-        case Shape::zeroRuns:
-            for (std::size_t i = 0; i < n; ++i) {
-                if (i % 8 < 2) limbs[i] = static_cast<Limb>(rng());
-            }
-            limbs[n - 1] = static_cast<Limb>(rng()) | 1;
-            break;
-        case Shape::topBitOnly:
-            for (Limb& limb : limbs) limb = static_cast<Limb>(rng()) & 0x80000001u;
-            limbs[n - 1] = 0x80000000u;
-            break;
-    }
-    return limbs;
-}
 
 TEST(LimbPrimitives, ZeroCountReturnsAtOnceAndWritesNothing) {
     Limb dest[1] = {kGuard};
@@ -266,12 +210,12 @@ TEST(LimbPrimitives, ShiftExamples) {
 // The limb-by-limb kernels against GMP, each with a separate destination and
 // in place, over every shift count and operand shape.
 TEST(LimbPrimitives, MatchGmpSeparateAndInPlace) {
-    std::mt19937_64 rng(0x6B657374);
+    SeededRandom rng(0x6B657374);
     for (int round = 0; round < 300; ++round) {
         const std::size_t n = 1 + rng() % 12;
-        const Limbs a = makeOperand(rng, n, kShapes[rng() % std::size(kShapes)]);
-        const Limbs b = makeOperand(rng, n, kShapes[rng() % std::size(kShapes)]);
-        const mpz_class za = toMpz(a), zb = toMpz(b), base = power(n);
+        const Limbs a = shapedLimbs(rng, n, kShapes[rng() % std::size(kShapes)]);
+        const Limbs b = shapedLimbs(rng, n, kShapes[rng() % std::size(kShapes)]);
+        const mpz_class za = toMpz(a), zb = toMpz(b), base = mpzPowerOfTwo(32 * n);
         SCOPED_TRACE("round " + std::to_string(round));
 
         for (bool inPlace : {false, true}) {
@@ -447,12 +391,12 @@ TEST(LongDivide, CornerCases) {
 }
 
 TEST(LongDivide, MatchesGmpOnRandomAndAdversarialOperands) {
-    std::mt19937_64 rng(0x646976);
+    SeededRandom rng(0x646976);
     for (int round = 0; round < 3000; ++round) {
         const std::size_t n = 1 + (round % 7 == 0 ? rng() % 40 : rng() % 6);
         const std::size_t m = n + (round % 5 == 0 ? rng() % 40 : rng() % 6);
-        Limbs dividend = makeOperand(rng, m, kShapes[rng() % std::size(kShapes)]);
-        Limbs divisor = makeOperand(rng, n, kShapes[rng() % std::size(kShapes)]);
+        Limbs dividend = shapedLimbs(rng, m, kShapes[rng() % std::size(kShapes)]);
+        Limbs divisor = shapedLimbs(rng, n, kShapes[rng() % std::size(kShapes)]);
         if (divisor[n - 1] == 0) divisor[n - 1] = 1;
         // Divisors just under a power of two make the quotient estimates
         // fall short the most.
@@ -462,11 +406,11 @@ TEST(LongDivide, MatchesGmpOnRandomAndAdversarialOperands) {
         // A dividend of divisor*x - 1 leaves the largest remainder.
         if (round % 3 == 0) {
             const mpz_class d = toMpz(divisor);
-            mpz_class x = toMpz(makeOperand(rng, m - n + 1, Shape::random));
+            mpz_class x = toMpz(shapedLimbs(rng, m - n + 1, Shape::random));
             if (x == 0) x = 1;
             mpz_class a = d * x - 1;
             const std::size_t limbs = (mpz_sizeinbase(a.get_mpz_t(), 2) + 31) / 32;
-            if (limbs >= n) expectDivision(fromMpz(a, limbs), divisor, limbs - n + 1);
+            if (limbs >= n) expectDivision(lowLimbs(a, limbs), divisor, limbs - n + 1);
         }
     }
 }

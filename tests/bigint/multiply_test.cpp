@@ -3,82 +3,27 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/bigint_support.h"
+
 namespace kesto::bigint {
 namespace {
 
-using Limbs = std::vector<Limb>;
-constexpr Limb kOnes = kAllOnes;
-constexpr Limb kGarbage = 0x5A5A5A5Au;
+using namespace kesto::test_support;
 
-mpz_class toMpz(const Limb* limbs, std::size_t n) {
-    mpz_class z;
-    mpz_import(z.get_mpz_t(), n, -1, sizeof(Limb), 0, 0, limbs);
-    return z;
-}
-
-mpz_class toMpz(const Limbs& limbs) { return toMpz(limbs.data(), limbs.size()); }
-
-enum class Shape { random, allOnes, powerOfTwo, powerPlusOne, zeroRuns, zeroOnTop, zero };
-constexpr Shape kShapes[] = {Shape::random,   Shape::allOnes,   Shape::powerOfTwo,
-                             Shape::powerPlusOne, Shape::zeroRuns, Shape::zeroOnTop,
+constexpr Shape kShapes[] = {Shape::random,       Shape::allOnes,      Shape::powerOfTwo,
+                             Shape::powerPlusOne, Shape::longZeroRuns, Shape::zeroOnTop,
                              Shape::zero};
 
-Limbs makeOperand(std::mt19937_64& rng, std::size_t n, Shape shape) {
-    Limbs limbs(n, 0);
-    if (n == 0) return limbs;
-    switch (shape) {
-        case Shape::random:
-            for (Limb& limb : limbs) limb = static_cast<Limb>(rng());
-            break;
-        case Shape::allOnes:
-            for (Limb& limb : limbs) limb = kOnes;
-            break;
-        case Shape::powerOfTwo:
-            limbs[n - 1] = Limb{1} << (rng() % 32);
-            break;
-        case Shape::powerPlusOne:
-            limbs[0] = 1;
-            limbs[n - 1] |= 1;
-            break;
-        case Shape::zeroRuns:
-            // Long runs of zero limbs exercise the skipped rows and the
-            // significant lengths taken inside the recursion.
-            for (std::size_t i = 0; i < n; ++i) {
-                if (i % 64 < 5) limbs[i] = static_cast<Limb>(rng());
-            }
-            break;
-        case Shape::zeroOnTop:
-            for (std::size_t i = 0; i < (n + 1) / 3; ++i) limbs[i] = static_cast<Limb>(rng());
-            break;
-        case Shape::zero:
-            break;
-    }
-    return limbs;
-}
-
-Limbs allOnes(std::size_t n) { return Limbs(n, kOnes); }
-
-// multiplyLimbs into a result with `extra` limbs more than needed, first
-// filled with garbage; every limb must come out as the exact product.
-void expectProduct(const Limbs& a, const Limbs& b, std::size_t extra = 0) {
-    const std::size_t lr = a.size() + b.size() + extra;
-    Limbs result(lr, kGarbage);
-    multiplyLimbs(result.data(), lr, a.data(), a.size(), b.data(), b.size());
-    ASSERT_EQ(toMpz(result), toMpz(a) * toMpz(b))
-        << "la=" << a.size() << " lb=" << b.size() << " extra=" << extra;
-}
-
 TEST(Multiply, ZeroOperandInEitherPositionGivesZero) {
-    std::mt19937_64 rng(1);
+    SeededRandom rng(1);
     for (std::size_t zeroLength : {0u, 1u, 3u, 12u, 40u}) {
         for (std::size_t otherLength : {0u, 2u, 9u, 10u, 25u}) {
             const Limbs zero(zeroLength, 0);
-            const Limbs other = makeOperand(rng, otherLength, Shape::random);
+            const Limbs other = shapedLimbs(rng, otherLength, Shape::random);
             expectProduct(zero, other);
             expectProduct(other, zero);
         }
@@ -107,11 +52,11 @@ TEST(Multiply, SizesAroundTheSplitThreshold) {
         {5, 4}, {4, 5}, {8, 1}, {9, 1}, {5, 5}, {6, 4}, {10, 10}, {7, 6},
         {8, 3}, {3, 8}, {12, 2}, {20, 3}, {21, 4}, {33, 16}, {64, 63}, {100, 7},
     };
-    std::mt19937_64 rng(2);
+    SeededRandom rng(2);
     for (auto [la, lb] : sizes) {
         for (Shape shape : {Shape::random, Shape::allOnes, Shape::powerPlusOne}) {
-            const Limbs a = makeOperand(rng, la, shape);
-            const Limbs b = makeOperand(rng, lb, shape);
+            const Limbs a = shapedLimbs(rng, la, shape);
+            const Limbs b = shapedLimbs(rng, lb, shape);
             expectProduct(a, b);
             expectProduct(a, b, 3);
         }
@@ -126,7 +71,7 @@ TEST(Multiply, RoutinesCalledDirectly) {
         {5, 5}, {8, 3}, {12, 2}, {20, 3}, {9, 1}, {10, 10}, {17, 9},
     };
     for (auto [la, lb] : sizes) {
-        const Limbs a = allOnes(la), b = allOnes(lb);
+        const Limbs a(la, kOnes), b(lb, kOnes);
         const mpz_class expected = toMpz(a) * toMpz(b);
         Limbs result(la + lb, kGarbage);
         karatsubaMultiply(result.data(), a.data(), la, b.data(), lb);
@@ -139,10 +84,10 @@ TEST(Multiply, RoutinesCalledDirectly) {
 }
 
 TEST(Multiply, SquaresAreTakenByContent) {
-    std::mt19937_64 rng(3);
+    SeededRandom rng(3);
     for (std::size_t n = 1; n <= 24; ++n) {
         for (Shape shape : {Shape::random, Shape::allOnes, Shape::powerPlusOne}) {
-            const Limbs a = makeOperand(rng, n, shape);
+            const Limbs a = shapedLimbs(rng, n, shape);
             const Limbs copy = a;  // a different array with equal contents
             const mpz_class expected = toMpz(a) * toMpz(a);
 
@@ -166,13 +111,13 @@ TEST(Multiply, SquaresAreTakenByContent) {
         }
     }
     // Zero limbs on top of a square: 4 significant limbs of 9 given.
-    Limbs padded = allOnes(4);
+    Limbs padded(4, kOnes);
     padded.resize(9, 0);
     expectProduct(padded, padded, 1);
 }
 
 TEST(Multiply, MatchesGmpOnRandomAndAdversarialSizes) {
-    std::mt19937_64 rng(0x6D756C);
+    SeededRandom rng(0x6D756C);
     std::vector<std::pair<std::size_t, std::size_t>> sizes = {
         {1, 1000}, {1000, 1}, {2, 3000}, {3000, 3}, {0, 3000}, {3000, 3000},
         {2999, 1500}, {1500, 1501}, {1024, 1024}, {777, 31}, {31, 777},
@@ -183,11 +128,10 @@ TEST(Multiply, MatchesGmpOnRandomAndAdversarialSizes) {
     for (auto [la, lb] : sizes) {
         const Shape shapeA = kShapes[rng() % std::size(kShapes)];
         const Shape shapeB = kShapes[rng() % std::size(kShapes)];
-        const Limbs a = makeOperand(rng, la, shapeA);
+        const Limbs a = shapedLimbs(rng, la, shapeA);
         // Now and then the same contents, to take the square path.
-        const Limbs b = (rng() % 5 == 0) ? a : makeOperand(rng, lb, shapeB);
-        SCOPED_TRACE("shapes " + std::to_string(static_cast<int>(shapeA)) + "," +
-                     std::to_string(static_cast<int>(shapeB)));
+        const Limbs b = (rng() % 5 == 0) ? a : shapedLimbs(rng, lb, shapeB);
+        SCOPED_TRACE(std::string("shapes ") + shapeName(shapeA) + ", " + shapeName(shapeB));
         expectProduct(a, b, rng() % 3);
     }
 }

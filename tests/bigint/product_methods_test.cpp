@@ -14,58 +14,20 @@
 #include <utility>
 #include <vector>
 
+#include "support/bigint_support.h"
+
 namespace kesto::bigint {
 namespace {
 
-using Limbs = std::vector<Limb>;
-constexpr Limb kGarbage = 0x5A5A5A5Au;
+using namespace kesto::test_support;
 
-mpz_class toMpz(const Limbs& limbs) {
-    mpz_class z;
-    mpz_import(z.get_mpz_t(), limbs.size(), -1, sizeof(Limb), 0, 0, limbs.data());
-    return z;
-}
-
-enum class Shape { random, allOnes, powerOfTwo, powerMinusOne, powerPlusOne, zeroRuns, sparseTop };
-constexpr Shape kShapes[] = {Shape::random,       Shape::allOnes,  Shape::powerOfTwo,
-                             Shape::powerMinusOne, Shape::powerPlusOne, Shape::zeroRuns,
+constexpr Shape kShapes[] = {Shape::random,          Shape::allOnes,      Shape::powerOfTwo,
+                             Shape::onesBelowTopBit, Shape::powerPlusOne, Shape::zeroRuns,
                              Shape::sparseTop};
 
 // n limbs whose top limb is not 0 (the shapes keep their nominal length).
 Limbs makeOperand(std::mt19937_64& rng, std::size_t n, Shape shape) {
-    Limbs limbs(n, 0);
-    switch (shape) {
-        case Shape::random:
-            for (Limb& limb : limbs) limb = static_cast<Limb>(rng());
-            break;
-        case Shape::allOnes:
-        case Shape::powerMinusOne:  // 2^(32n) - 1 and a shorter run of ones
-            for (std::size_t i = 0; i < n; ++i) limbs[i] = kAllOnes;
-            if (shape == Shape::powerMinusOne) limbs[n - 1] = 0x7FFFFFFFu;
-            break;
-        case Shape::powerOfTwo:
-            break;
-        case Shape::powerPlusOne:
-            limbs[0] = 1;
-            break;
-        case Shape::zeroRuns:
-            for (std::size_t i = 0; i < n; ++i) {
-                if (i % 17 < 3) limbs[i] = static_cast<Limb>(rng());
-            }
-            break;
-        case Shape::sparseTop:
-            limbs[0] = static_cast<Limb>(rng());
-            break;
-    }
-    limbs[n - 1] |= shape == Shape::powerOfTwo ? Limb{1} << (rng() % 32) : 1u;
-    return limbs;
-}
-
-void expectProduct(const Limbs& a, const Limbs& b) {
-    const std::size_t lr = a.size() + b.size() + 1;
-    Limbs result(lr, kGarbage);
-    multiplyLimbs(result.data(), lr, a.data(), a.size(), b.data(), b.size());
-    ASSERT_EQ(toMpz(result), toMpz(a) * toMpz(b)) << "la=" << a.size() << " lb=" << b.size();
+    return withNonZeroTop(shapedLimbs(rng, n, shape));
 }
 
 // Settings that each switch one method on from a few limbs up and leave the
@@ -107,7 +69,7 @@ TEST(ProductMethods, BalancedAndUnbalancedMatchGmp) {
         {40, 3},  {41, 40}, {64, 64}, {65, 33}, {77, 51}, {100, 2}, {128, 97}, {150, 150},
         {200, 67}, {333, 111}, {301, 299},
     };
-    std::mt19937_64 rng(11);
+    SeededRandom rng(11);
     for (const Setting& setting : settings()) {
         ScopedThresholds forced(setting.thresholds);
         SCOPED_TRACE(setting.name);
@@ -116,9 +78,9 @@ TEST(ProductMethods, BalancedAndUnbalancedMatchGmp) {
                 const Shape shapeB = kShapes[rng() % std::size(kShapes)];
                 const Limbs a = makeOperand(rng, la, shapeA);
                 const Limbs b = makeOperand(rng, lb, shapeB);
-                expectProduct(a, b);
-                expectProduct(b, a);
-                expectProduct(a, a);  // the square path, by content
+                expectProduct(a, b, 1);
+                expectProduct(b, a, 1);
+                expectProduct(a, a, 1);  // the square path, by content
             }
         }
     }
@@ -128,7 +90,7 @@ TEST(ProductMethods, BalancedAndUnbalancedMatchGmp) {
 // has exactly la+lb limbs, so a write past the product shows (and ASan sees
 // it in the checked build).
 TEST(ProductMethods, TinyOperandsInExactResults) {
-    std::mt19937_64 rng(15);
+    SeededRandom rng(15);
     for (std::size_t la = 1; la <= 5; ++la) {
         for (std::size_t lb = 1; lb <= 5; ++lb) {
             for (Shape shape : kShapes) {
@@ -146,7 +108,7 @@ TEST(ProductMethods, TinyOperandsInExactResults) {
 }
 
 TEST(ProductMethods, SquaresMatchTheGeneralProduct) {
-    std::mt19937_64 rng(12);
+    SeededRandom rng(12);
     for (const Setting& setting : settings()) {
         ScopedThresholds forced(setting.thresholds);
         SCOPED_TRACE(setting.name);
@@ -169,7 +131,7 @@ TEST(ProductMethods, SquaresMatchTheGeneralProduct) {
 // words of all ones, which make every coefficient as large as it gets.
 TEST(ProductMethods, TransformAroundPowersOfTwo) {
     using words::Word;
-    std::mt19937_64 rng(13);
+    SeededRandom rng(13);
     for (std::size_t na : {1u, 2u, 3u, 7u, 8u, 9u, 31u, 32u, 33u, 511u, 512u, 513u, 1500u, 8193u}) {
         for (std::size_t nb : {std::size_t{1}, na / 2 + 1, na}) {
             if (nb > na) continue;
@@ -203,16 +165,16 @@ TEST(ProductMethods, TransformLengthCoversHugeProducts) {
 // Real sizes at the default thresholds: the transform with Toom-3 and
 // Karatsuba below it, balanced and unbalanced.
 TEST(ProductMethods, LargeProductsMatchGmp) {
-    std::mt19937_64 rng(14);
+    SeededRandom rng(14);
     const std::pair<std::size_t, std::size_t> sizes[] = {
         {20000, 20000}, {30001, 10000}, {50000, 7}, {40000, 999}};
     for (auto [la, lb] : sizes) {
         const Limbs a = makeOperand(rng, la, Shape::random);
         const Limbs b = makeOperand(rng, lb, Shape::allOnes);
-        expectProduct(a, b);
+        expectProduct(a, b, 1);
     }
     const Limbs a = makeOperand(rng, 25000, Shape::allOnes);
-    expectProduct(a, a);
+    expectProduct(a, a, 1);
 }
 
 }  // namespace

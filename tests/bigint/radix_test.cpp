@@ -11,39 +11,19 @@
 
 #include "bigint/bigint_int.h"
 #include "bigint/thresholds.h"
+#include "support/bigint_support.h"
+#include "support/error_messages.h"
 
 namespace kesto::bigint {
 namespace {
 
-using Limbs = std::vector<Limb>;
+using namespace kesto::test_support;
 
-constexpr const char* kLeadingZero = "Leading zero not permitted if radix unspecified";
-constexpr const char* kInvalidDigit = "Invalid digit encountered during radix conversion";
 constexpr char kAlphabet[] = "0123456789ABCDEF";
 
-// The message textToLimbs throws, or "" when it returns.
+// The message textToLimbs throws.
 std::string errorOf(std::string_view text, std::int32_t radix) {
-    try {
-        textToLimbs(text, radix);
-    } catch (const IntException& e) {
-        return e.message();
-    }
-    return "";
-}
-
-mpz_class toMpz(const Limbs& limbs) {
-    mpz_class value;
-    mpz_import(value.get_mpz_t(), limbs.size(), -1, sizeof(Limb), 0, 0, limbs.data());
-    return value;
-}
-
-// The limbs textToLimbs must return: no zero limbs on top, zero as one 0.
-Limbs toLimbs(const mpz_class& value) {
-    Limbs limbs(mpz_sizeinbase(value.get_mpz_t(), 2) / 32 + 1, 0);
-    std::size_t written = 0;
-    mpz_export(limbs.data(), &written, -1, sizeof(Limb), 0, 0, value.get_mpz_t());
-    limbs.resize(std::max<std::size_t>(written, 1));
-    return limbs;
+    return kesto::test_support::errorOf([&] { textToLimbs(text, radix); });
 }
 
 // Digits in upper case, as the alphabet has them.
@@ -139,7 +119,7 @@ TEST(TextToLimbsTest, RejectedTexts) {
     const struct {
         std::string text;
         std::int32_t radix;
-        const char* message;
+        std::string_view message;
     } cases[] = {
         {"007", -1, kLeadingZero},
         {"0_7", -1, kLeadingZero},
@@ -248,7 +228,7 @@ TEST(TextToLimbsTest, OctalAgainstGmp) {
         const mpz_class allOnes = (mpz_class(1) << static_cast<mp_bitcnt_t>(3 * length)) - 1;
         EXPECT_EQ(textToLimbs(std::string(length, '7'), 8), toLimbs(allOnes));
     }
-    std::mt19937_64 random(0x6f6374616c);
+    SeededRandom random(0x6f6374616c);
     for (std::size_t length = 10; length <= 40; ++length) {
         for (int round = 0; round < 20; ++round) {
             std::string text(length, '0');
@@ -283,7 +263,7 @@ std::vector<mpz_class> adversarialValues(std::mt19937_64& random, int radix) {
 }
 
 TEST(RadixTest, BothWaysAgainstGmp) {
-    std::mt19937_64 random(0x6b6573746f2d7278);
+    SeededRandom random(0x6b6573746f2d7278);
     for (int radix = 2; radix <= 16; ++radix) {
         for (const mpz_class& value : adversarialValues(random, radix)) {
             const Limbs limbs = toLimbs(value);
@@ -315,7 +295,7 @@ TEST(RadixTest, BothWaysAgainstGmp) {
 }
 
 TEST(TextToLimbsTest, PrefixedTextsAgainstGmp) {
-    std::mt19937_64 random(0x7072656669786573);
+    SeededRandom random(0x7072656669786573);
     const std::pair<const char*, int> prefixes[] = {
         {"0b", 2}, {"0B", 2}, {"0o", 8}, {"0O", 8}, {"0d", 10}, {"0D", 10}, {"0x", 16}, {"0X", 16},
     };
@@ -360,7 +340,7 @@ std::vector<std::string> splitProneTexts(std::mt19937_64& random, int radix, std
 // the partial top chunk and the padded low halves all vary, against GMP in
 // both directions, in every radix.
 TEST(RadixTest, HalvingAgainstGmpAtSeveralThresholds) {
-    std::mt19937_64 random(0x68616c76696e67);
+    SeededRandom random(0x68616c76696e67);
     for (std::size_t split : {1u, 2u, 3u, 7u}) {
         Thresholds setting = lowestThresholds();
         setting.textToLimbsSplit = split;
@@ -419,7 +399,7 @@ TEST(TextToLimbsTest, LongRejectedTextsWithHalving) {
     const struct {
         std::string text;
         std::int32_t radix;
-        const char* message;
+        std::string_view message;
     } cases[] = {
         {"0" + digits, -1, kLeadingZero},
         {"0" + digits + "x", -1, kLeadingZero},
@@ -438,7 +418,7 @@ TEST(TextToLimbsTest, LongRejectedTextsWithHalving) {
 }
 
 TEST(RadixTest, HundredThousandDecimalDigitsRoundTrip) {
-    std::mt19937_64 random(0x3130303030300a);
+    SeededRandom random(0x3130303030300a);
     std::string text(100000, '0');
     for (char& c : text) c = static_cast<char>('0' + random() % 10);
     text[0] = '7';

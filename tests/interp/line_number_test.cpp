@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/seeded_random.h"
+
 namespace kesto::interp {
 namespace {
 
@@ -45,7 +47,7 @@ Terms randomTerms(std::mt19937& random, std::size_t length, std::uint32_t low, s
 // Lengths around the stretch that is multiplied out term by term and across
 // several levels of the tree, so uneven halves and every leaf size occur.
 TEST(LineNumber, SameAsTermByTerm) {
-    std::mt19937 random(0x6c696e65);
+    test_support::SeededEngine<std::mt19937> random(0x6c696e65);
     for (std::size_t length :
          {1u, 2u, 3u, 15u, 16u, 17u, 31u, 32u, 33u, 47u, 100u, 257u, 1000u, 3001u}) {
         expectSameAsTermByTerm(randomTerms(random, length, 32, 126), "printable ASCII");

@@ -8,6 +8,7 @@
 #include "bigint/continued_fraction.h"
 #include "interp/errors.h"
 #include "interp/text_form.h"
+#include "support/error_messages.h"
 
 namespace kesto::interp {
 namespace {
@@ -31,7 +32,7 @@ TEST(Rational, CanonicalForm) {
             q(n, d);
             ADD_FAILURE() << n << "/" << d;
         } catch (const ProgramRuntimeException& e) {
-            EXPECT_EQ(e.message(), "Division by zero");
+            EXPECT_EQ(e.message(), test_support::kDivisionByZero);
         }
     }
 }
@@ -67,7 +68,7 @@ TEST(Rational, DivideAndMultiply) {
         q(1)->divide(*q(0));
         ADD_FAILURE();
     } catch (const ProgramRuntimeException& e) {
-        EXPECT_EQ(e.message(), "Division by zero");
+        EXPECT_EQ(e.message(), test_support::kDivisionByZero);
     }
 }
 
