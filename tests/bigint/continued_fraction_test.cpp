@@ -117,7 +117,7 @@ TEST(ContinuedFractionTerms, ManyRandomPairs) {
 // their Lehmer leaves, at the leaves' lowest size and at a real one.
 TEST(ContinuedFractionTerms, HalfGcdLevels) {
     SeededRandom rng(13);
-#if KESTO_CHECKS_ENABLED
+#if KESTO_VERIFY_ENABLED
     const std::size_t limbs = 300;
 #else
     const std::size_t limbs = 1500;

@@ -193,11 +193,11 @@ TEST(GcdAgainstGmp, HalfGcdLevels) {
 }
 
 // Real sizes at the default thresholds: the half-gcd on top, Lehmer's
-// method below. The checked build compares each result with the quadratic
+// method below. The verifying build compares each result with the quadratic
 // extended algorithm, so it takes smaller numbers.
 TEST(GcdAgainstGmp, RealSizes) {
     Numbers numbers;
-#if KESTO_CHECKS_ENABLED
+#if KESTO_VERIFY_ENABLED
     kesto::bigint::Thresholds setting = kesto::bigint::thresholds;
     setting.halfGcd = 60;
     setting.halfGcdBasecase = 20;
