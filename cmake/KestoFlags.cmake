@@ -7,6 +7,9 @@
 add_library(kesto_warnings INTERFACE)
 if(NOT EMSCRIPTEN)
   target_compile_options(kesto_warnings INTERFACE -Wall -Wextra)
+  if(KESTO_WERROR)
+    target_compile_options(kesto_warnings INTERFACE -Werror)
+  endif()
 endif()
 
 # AddressSanitizer and UndefinedBehaviorSanitizer, for compiling and linking.
