@@ -27,12 +27,12 @@ struct Options {
     bool verboseTraces = false;  // v
 };
 
-class Interpreter {
+class Machine {
 public:
-    Interpreter(ByteSource& input, ByteSink& output);
-    ~Interpreter();
-    Interpreter(const Interpreter&) = delete;
-    Interpreter& operator=(const Interpreter&) = delete;
+    Machine(ByteSource& input, ByteSink& output);
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
 
     // The program queue becomes these elements, starting in the program
     // text where positions says (if known).
@@ -76,9 +76,9 @@ private:
     std::vector<Ref<Instruction>> instructions_;
 };
 
-// The interpreter inside runKesto (driver.h) while it runs, else null: a
+// The machine inside runKesto (driver.h) while it runs, else null: a
 // signal handler uses it to write the pending output and give back unread
 // input.
-extern std::atomic<Interpreter*> runningInterpreter;
+extern std::atomic<Machine*> runningMachine;
 
 }  // namespace kesto::interp
