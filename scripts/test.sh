@@ -11,7 +11,7 @@
 # developer's run keeps them as warnings, and says so to the cache, so that a
 # build folder left by a CI run does not stay strict.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 mkdir -p build
 log=build/test.log
 : > "$log"
