@@ -37,12 +37,11 @@ done
 bash scripts/install-deps.sh python3
 jobs=${KESTO_JOBS:-$(nproc)}
 
-echo "=== build: release preset (kesto) and build/bench (benchmarks)" >&2
+echo "=== build: release preset (kesto) and bench preset (benchmarks, build/bench)" >&2
 cmake --preset release >/dev/null
 cmake --build --preset release --target kesto -j "$jobs" >&2
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTO_BUILD_BENCH=ON \
-      -DKESTO_BUILD_TESTS=OFF >/dev/null
-cmake --build build/bench -j "$jobs" >&2
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$jobs" >&2
 
 out=build/bench
 kernel_table="" workload_table=""

@@ -7,13 +7,17 @@
 # overall "N passed, N failed" on a line of its own; the complete output of
 # the installer, the builds and the tests goes to build/test.log. Exits
 # non-zero when anything failed. KESTO_PRESETS picks presets, KESTO_JOBS the
-# parallelism.
+# parallelism. In CI (CI=true, or KESTO_WERROR=ON) warnings are errors; a
+# developer's run keeps them as warnings, and says so to the cache, so that a
+# build folder left by a CI run does not stay strict.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 mkdir -p build
 log=build/test.log
 : > "$log"
 jobs=${KESTO_JOBS:-$(nproc)}
+werror=OFF
+[[ ${CI:-} == true || ${KESTO_WERROR:-OFF} == ON ]] && werror=ON
 
 echo "Installing what is missing (full output in $log)"
 if ! bash scripts/install-deps.sh >> "$log" 2>&1; then
@@ -45,7 +49,7 @@ for preset in ${KESTO_PRESETS:-release checked}; do
   started=$SECONDS
   echo "=== $preset: building"
   build_output=$(mktemp)
-  if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j "$jobs"; } > "$build_output" 2>&1; then
+  if ! { cmake --preset "$preset" -DKESTO_WERROR="$werror" && cmake --build --preset "$preset" -j "$jobs"; } > "$build_output" 2>&1; then
     cat "$build_output" >> "$log"
     echo "$preset: the build failed:"
     # From the first failed step on; the whole build is in the log.

@@ -1,4 +1,4 @@
-// kesto: the command-line interpreter. Option letters come from the command
+// kesto: the command-line machine. Option letters come from the command
 // line, the program text and its input from standard input.
 #include <algorithm>
 #include <cerrno>
@@ -107,11 +107,11 @@ private:
 // reaches standard output and unread input is given back; then the signal
 // takes its default course, so the parent sees how the run ended.
 extern "C" void endRunOnSignal(int signal) {
-    if (kesto::interp::Interpreter* interpreter = kesto::interp::runningInterpreter.load()) {
+    if (kesto::interp::Machine* machine = kesto::interp::runningMachine.load()) {
         // A reader that takes nothing for seconds must not keep the run
         // alive: wait that long at most for room, and write no more than a
         // pipe that has room takes without blocking.
-        std::string_view pending = interpreter->output.unwritten();
+        std::string_view pending = machine->output.unwritten();
         while (!pending.empty()) {
             pollfd entry{STDOUT_FILENO, POLLOUT, 0};
             if (::poll(&entry, 1, 5000) <= 0) break;
@@ -121,7 +121,7 @@ extern "C" void endRunOnSignal(int signal) {
             if (written <= 0) break;
             pending.remove_prefix(static_cast<std::size_t>(written));
         }
-        interpreter->reader.giveBackUnread();
+        machine->reader.giveBackUnread();
     }
     struct sigaction defaultAction {};
     defaultAction.sa_handler = SIG_DFL;

@@ -51,20 +51,20 @@ void reportError(ByteSink& errors, const std::string& message) {
     }
 }
 
-// Publishes the interpreter for signal handlers until it goes out of scope.
-class RunningInterpreter {
+// Publishes the machine for signal handlers until it goes out of scope.
+class RunningMachine {
 public:
-    RunningInterpreter() noexcept = default;
-    void publish(Interpreter& interpreter) noexcept { runningInterpreter.store(&interpreter); }
-    ~RunningInterpreter() { runningInterpreter.store(nullptr); }
-    RunningInterpreter(const RunningInterpreter&) = delete;
-    RunningInterpreter& operator=(const RunningInterpreter&) = delete;
+    RunningMachine() noexcept = default;
+    void publish(Machine& machine) noexcept { runningMachine.store(&machine); }
+    ~RunningMachine() { runningMachine.store(nullptr); }
+    RunningMachine(const RunningMachine&) = delete;
+    RunningMachine& operator=(const RunningMachine&) = delete;
 };
 
 }  // namespace
 
-int RunHooks::run(Interpreter& interpreter, const Options& options) {
-    interpreter.run(options);
+int RunHooks::run(Machine& machine, const Options& options) {
+    machine.run(options);
     return 0;
 }
 
@@ -91,34 +91,34 @@ int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& 
 
 int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& sink, ByteSink& errors,
              RunHooks& hooks) {
-    std::unique_ptr<Interpreter> interpreter;
-    RunningInterpreter running;  // unpublished before the interpreter goes
+    std::unique_ptr<Machine> machine;
+    RunningMachine running;  // unpublished before the machine goes
     std::string failure;
     int status = 0;
     bool withoutError = runReportingErrors(failure, [&] {
-        interpreter = std::make_unique<Interpreter>(input, sink);
-        startLibrary(*interpreter);
-        running.publish(*interpreter);
+        machine = std::make_unique<Machine>(input, sink);
+        startLibrary(*machine);
+        running.publish(*machine);
         Options options;
         if (!scanOptions(args, options)) {
-            interpreter->output.append(kUsage);
-            interpreter->output.flush();
+            machine->output.append(kUsage);
+            machine->output.flush();
             status = 113;
             return;
         }
         std::vector<std::size_t> positions;
         std::vector<Ref<Object>> program =
-            parseProgram(interpreter->reader.readProgramText(), *interpreter, &positions);
+            parseProgram(machine->reader.readProgramText(), *machine, &positions);
         hooks.loaded(program);
-        interpreter->setProgram(std::move(program), std::move(positions));
-        status = hooks.run(*interpreter, options);
-        interpreter->output.flush();
+        machine->setProgram(std::move(program), std::move(positions));
+        status = hooks.run(*machine, options);
+        machine->output.flush();
     });
-    if (interpreter) {
+    if (machine) {
         // What the program wrote before the error stays, ahead of the error.
         std::string ignored;
-        if (!withoutError) runReportingErrors(ignored, [&] { interpreter->output.flush(); });
-        interpreter->reader.giveBackUnread();
+        if (!withoutError) runReportingErrors(ignored, [&] { machine->output.flush(); });
+        machine->reader.giveBackUnread();
     }
     if (withoutError) return status;
     hooks.failed();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "interp/interpreter.h"
+#include "interp/machine.h"
 
 namespace kesto::interp {
 
@@ -22,7 +22,7 @@ public:
     virtual void loaded(const std::vector<Ref<Object>>& program) { static_cast<void>(program); }
     // Runs the loaded program and returns the exit status of a run that
     // raised no error. By default: to the end, status 0.
-    virtual int run(Interpreter& interpreter, const Options& options);
+    virtual int run(Machine& machine, const Options& options);
     // An error ended the run: what the program wrote before it is out, the
     // error line is not yet.
     virtual void failed() {}

@@ -21,9 +21,9 @@ struct Operands {
 
 // Pops the main stack, then the aux stack, and checks that both objects are
 // numbers (the main stack's first).
-Operands popOperands(Interpreter& interp) {
-    Ref<Object> x = interp.mainStack->pop();
-    Ref<Object> y = interp.auxStack->pop();
+Operands popOperands(Machine& machine) {
+    Ref<Object> x = machine.mainStack->pop();
+    Ref<Object> y = machine.auxStack->pop();
     if (x->kind() != Object::Kind::rational) throw ProgramRuntimeException("Object on the main stack is not a number");
     if (y->kind() != Object::Kind::rational) {
         throw ProgramRuntimeException("Object on the auxiliary stack is not a number");
@@ -32,45 +32,45 @@ Operands popOperands(Interpreter& interp) {
 }
 
 // Lib0: x < y drops the aux stack's top, otherwise the main stack's.
-void conditionalDrop(Interpreter& interp) {
-    Operands operands = popOperands(interp);
+void conditionalDrop(Machine& machine) {
+    Operands operands = popOperands(machine);
     if (operands.x->compare(*operands.y) < 0) {
-        interp.auxStack->pop();
+        machine.auxStack->pop();
     } else {
-        interp.mainStack->pop();
+        machine.mainStack->pop();
     }
 }
 
-void floorDivision(Interpreter& interp) {
-    Operands operands = popOperands(interp);
+void floorDivision(Machine& machine) {
+    Operands operands = popOperands(machine);
     Ref<Rational> remainder;
     Int q = operands.x->floorDivMod(*operands.y, remainder);
-    interp.mainStack->push(integer(std::move(q)));
-    interp.auxStack->push(std::move(remainder));
+    machine.mainStack->push(integer(std::move(q)));
+    machine.auxStack->push(std::move(remainder));
 }
 
 // Lib4: the rest of the line as the continued fraction [c1; c2, ..., cn].
-void readLineAsNumber(Interpreter& interp) {
+void readLineAsNumber(Machine& machine) {
     std::vector<std::uint32_t> terms;
-    if (!interp.reader.readRestOfLine(terms)) return;
+    if (!machine.reader.readRestOfLine(terms)) return;
     // The convergents a/b of a continued fraction are coprime, so the result
     // is canonical as it stands.
     Int a;
     Int b;
     continuedFractionValue(terms, a, b);
     if (b.isZero()) throw ProgramRuntimeException("Division by zero");
-    interp.mainStack->push(Rational::makeCanonical(std::move(a), std::move(b)));
+    machine.mainStack->push(Rational::makeCanonical(std::move(a), std::move(b)));
 }
 
 // Lib5: one character, or the newline constant at the end of a line.
-void readCharacter(Interpreter& interp) {
+void readCharacter(Machine& machine) {
     std::uint32_t code = 0;
-    switch (interp.reader.readCharacter(code)) {
+    switch (machine.reader.readCharacter(code)) {
         case ConsoleReader::Next::character:
-            interp.mainStack->push(integer(Int::create(code)));
+            machine.mainStack->push(integer(Int::create(code)));
             break;
         case ConsoleReader::Next::lineEnd:
-            interp.mainStack->push(interp.newline);
+            machine.mainStack->push(machine.newline);
             break;
         case ConsoleReader::Next::endOfInput:
             break;
@@ -78,19 +78,19 @@ void readCharacter(Interpreter& interp) {
 }
 
 // Lib2 and Lib3: arithmetic on x and y.
-void divide(Interpreter& interp) {
-    Operands operands = popOperands(interp);
-    interp.mainStack->push(operands.x->divide(*operands.y));
+void divide(Machine& machine) {
+    Operands operands = popOperands(machine);
+    machine.mainStack->push(operands.x->divide(*operands.y));
 }
 
-void subtract(Interpreter& interp) {
-    Operands operands = popOperands(interp);
-    interp.mainStack->push(operands.x->subtract(*operands.y));
+void subtract(Machine& machine) {
+    Operands operands = popOperands(machine);
+    machine.mainStack->push(operands.x->subtract(*operands.y));
 }
 
 // Lib6 and Lib7: the depths of the stacks.
-void auxDepth(Interpreter& interp) { interp.mainStack->push(count(interp.auxStack->size())); }
-void mainDepth(Interpreter& interp) { interp.mainStack->push(count(interp.mainStack->size())); }
+void auxDepth(Machine& machine) { machine.mainStack->push(count(machine.auxStack->size())); }
+void mainDepth(Machine& machine) { machine.mainStack->push(count(machine.mainStack->size())); }
 
 constexpr LibraryRow kLibrary[] = {
     {0, "Lib0", 0, conditionalDrop},
@@ -106,15 +106,15 @@ constexpr int kLibraryStacks = 3;
 
 }  // namespace
 
-void startLibrary(Interpreter& interp) {
-    interp.newline = integer(Int::create(std::int32_t{10}));
+void startLibrary(Machine& machine) {
+    machine.newline = integer(Int::create(std::int32_t{10}));
     // Each stack gets its procedures from the highest number down, so the
     // lowest ends on top; the stacks go onto the main stack the same way.
     Ref<Stack> stacks[kLibraryStacks] = {Ref<Stack>(new Stack), Ref<Stack>(new Stack), Ref<Stack>(new Stack)};
     for (auto row = std::rbegin(kLibrary); row != std::rend(kLibrary); ++row) {
         stacks[row->startStack]->push(Ref<Object>(new LibraryProcedure(*row)));
     }
-    for (int i = kLibraryStacks; i-- > 0;) interp.mainStack->push(stacks[i]);
+    for (int i = kLibraryStacks; i-- > 0;) machine.mainStack->push(stacks[i]);
 }
 
 }  // namespace kesto::interp

@@ -2,12 +2,12 @@
 // the main stack.
 #pragma once
 
-#include "interp/interpreter.h"
+#include "interp/machine.h"
 
 namespace kesto::interp {
 
 // Makes the newline constant and pushes the three library stacks onto the
 // (empty) main stack.
-void startLibrary(Interpreter& interpreter);
+void startLibrary(Machine& machine);
 
 }  // namespace kesto::interp

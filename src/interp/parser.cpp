@@ -1,7 +1,7 @@
 #include "interp/parser.h"
 
 #include "interp/errors.h"
-#include "interp/interpreter.h"
+#include "interp/machine.h"
 #include "interp/program.h"
 #include "interp/rational.h"
 #include "interp/utf8.h"
@@ -42,7 +42,7 @@ Ref<Rational> parseNumber(std::string_view text, std::size_t& position) {
 
 }  // namespace
 
-std::vector<Ref<Object>> parseProgram(std::string_view text, const Interpreter& interpreter,
+std::vector<Ref<Object>> parseProgram(std::string_view text, const Machine& machine,
                                       std::vector<std::size_t>* topLevelPositions) {
     // An open bracket keeps the elements before it, where they start, and
     // where the bracket itself stands.
@@ -74,7 +74,7 @@ std::vector<Ref<Object>> parseProgram(std::string_view text, const Interpreter& 
                 break;
             }
             default:
-                if (const Ref<Instruction>* instruction = interpreter.instruction(c)) {
+                if (const Ref<Instruction>* instruction = machine.instruction(c)) {
                     current.push_back(*instruction);
                     positions.push_back(i);
                 } else if (c == '-' || isDigit(c)) {

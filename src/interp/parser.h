@@ -1,6 +1,6 @@
 // Turns program text into the top-level list of program elements. Which
 // characters are instructions is the machine's instruction set
-// (Interpreter::instruction).
+// (Machine::instruction).
 #pragma once
 
 #include <cstddef>
@@ -11,13 +11,13 @@
 
 namespace kesto::interp {
 
-class Interpreter;
+class Machine;
 
 // Throws ProgramParseException for a bracket without its partner or an
 // illegal character; passes on the errors of number construction. Every
 // procedure records where its elements start in the text; so does
 // topLevelPositions, when given, for the top-level elements.
-std::vector<Ref<Object>> parseProgram(std::string_view text, const Interpreter& interpreter,
+std::vector<Ref<Object>> parseProgram(std::string_view text, const Machine& machine,
                                       std::vector<std::size_t>* topLevelPositions = nullptr);
 
 }  // namespace kesto::interp

@@ -2,7 +2,7 @@
 // one-character instructions, procedures (bracketed groups of elements) and
 // the built-in procedures that stand on stacks. What an instruction or a
 // library procedure does is the machine's: each is one row of its table
-// (kInstructionSet in interpreter.cpp, kLibrary in library.cpp).
+// (kInstructionSet in machine.cpp, kLibrary in library.cpp).
 #pragma once
 
 #include <cstddef>
@@ -13,14 +13,14 @@
 
 namespace kesto::interp {
 
-class Interpreter;
+class Machine;
 
 // One instruction of the language: its character (also its text form), its
 // name, and what it does to the machine.
 struct InstructionRow {
     char op;
     const char* name;
-    void (*execute)(Interpreter& machine);
+    void (*execute)(Machine& machine);
 };
 
 class Instruction final : public Object {
@@ -53,7 +53,7 @@ struct LibraryRow {
     std::int32_t number;
     const char* name;
     int startStack;  // 0 for the stack on top of the main stack at start-up
-    void (*invoke)(Interpreter& machine);
+    void (*invoke)(Machine& machine);
 };
 
 class LibraryProcedure final : public Object {

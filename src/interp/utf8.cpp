@@ -42,7 +42,7 @@ std::uint32_t decodeUtf8(std::string_view text, std::size_t& position) noexcept 
     unsigned char lead = bytes[position];
     std::size_t length = utf8SequenceLength(lead);
     if (length > text.size() - position) length = 1;
-    std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    std::uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
     for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (bytes[position + k] & 0x3F);
     position += length;
     return code;

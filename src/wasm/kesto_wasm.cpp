@@ -22,7 +22,7 @@ namespace {
 
 using kesto::interp::ByteSink;
 using kesto::interp::ByteSource;
-using kesto::interp::Interpreter;
+using kesto::interp::Machine;
 using kesto::interp::Options;
 using kesto::interp::RunHooks;
 
@@ -131,12 +131,12 @@ std::vector<std::string> splitArguments(const char* packed, int count) {
 // runs, even a program that then loops without end.
 class SlicedRun final : public RunHooks {
 public:
-    int run(Interpreter& interpreter, const Options& options) override {
+    int run(Machine& machine, const Options& options) override {
         double handedOver = emscripten_get_now();
-        while (!interpreter.run(options, kSliceSteps)) {
+        while (!machine.run(options, kSliceSteps)) {
             stepsBeforeSlice += kSliceSteps;
             if (emscripten_get_now() - handedOver >= kHandOverMilliseconds) {
-                interpreter.output.flush();
+                machine.output.flush();
                 kesto_emit(kHandOver, nullptr, 0);
                 handedOver = emscripten_get_now();
             }
@@ -151,11 +151,11 @@ public:
 class LocatingRun final : public RunHooks {
 public:
     explicit LocatingRun(std::uint64_t skippedSteps) noexcept : skippedSteps_(skippedSteps) {}
-    int run(Interpreter& interpreter, const Options& options) override {
-        if (skippedSteps_ != 0 && interpreter.run(options, skippedSteps_)) return 0;
+    int run(Machine& machine, const Options& options) override {
+        if (skippedSteps_ != 0 && machine.run(options, skippedSteps_)) return 0;
         for (;;) {
-            position = interpreter.nextElementPosition();
-            if (interpreter.run(options, 1)) return 0;
+            position = machine.nextElementPosition();
+            if (machine.run(options, 1)) return 0;
         }
     }
     std::size_t position = std::string::npos;  // where the last element tried starts
@@ -180,15 +180,15 @@ void locateFailure(const char* input, std::size_t inputSize, std::uint64_t skipp
 class SteppedRun final : public RunHooks {
 public:
     SteppedRun(HostSink& output, std::uint32_t maxSteps) noexcept : output_(output), maxSteps_(maxSteps) {}
-    int run(Interpreter& interpreter, const Options& options) override {
+    int run(Machine& machine, const Options& options) override {
         for (std::uint32_t step = 0;; ++step) {
             if (step == maxSteps_) return kStepLimitReached;
-            position_ = interpreter.nextElementPosition();
+            position_ = machine.nextElementPosition();
             output_.startStep();
             stepping_ = true;
-            bool finished = interpreter.run(options, 1);
+            bool finished = machine.run(options, 1);
             stepping_ = false;
-            interpreter.output.flush();
+            machine.output.flush();
             emitPosition(kStepPosition, position_);
             if (finished) return 0;
         }

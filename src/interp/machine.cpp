@@ -1,4 +1,4 @@
-#include "interp/interpreter.h"
+#include "interp/machine.h"
 
 #include <iterator>
 #include <utility>
@@ -21,16 +21,16 @@ namespace {
 // The instruction set. The machine's state is its stacks and queue; an
 // instruction reaches them only through the public interface.
 constexpr InstructionRow kInstructionSet[] = {
-    {'!', "invoke", [](Interpreter& m) { m.invoke(m.mainStack->pop()); }},
-    {'<', "from aux", [](Interpreter& m) { m.mainStack->push(m.auxStack->pop()); }},
-    {'>', "to aux", [](Interpreter& m) { m.auxStack->push(m.mainStack->pop()); }},
-    {'*', "duplicate", [](Interpreter& m) { m.mainStack->dup(); }},
-    {'&', "new aux", [](Interpreter& m) {
+    {'!', "invoke", [](Machine& m) { m.invoke(m.mainStack->pop()); }},
+    {'<', "from aux", [](Machine& m) { m.mainStack->push(m.auxStack->pop()); }},
+    {'>', "to aux", [](Machine& m) { m.auxStack->push(m.mainStack->pop()); }},
+    {'*', "duplicate", [](Machine& m) { m.mainStack->dup(); }},
+    {'&', "new aux", [](Machine& m) {
          m.mainStack->push(m.auxStack);
          m.auxStack = Ref<Stack>(new Stack);
      }},
-    {'@', "drop", [](Interpreter& m) { m.mainStack->pop(); }},
-    {'\\', "swap", [](Interpreter& m) {
+    {'@', "drop", [](Machine& m) { m.mainStack->pop(); }},
+    {'\\', "swap", [](Machine& m) {
          Ref<Object> a = m.auxStack->pop();
          Ref<Object> b = m.mainStack->pop();
          m.auxStack->push(std::move(b));
@@ -42,7 +42,7 @@ constexpr InstructionRow kInstructionSet[] = {
 // from its rows only). The rows are constants here, so the compiler inlines
 // every handler into the run loop: as fast as a switch written out by hand.
 template <std::size_t... I>
-KESTO_HOT_INLINE void executeInstruction(Interpreter& machine, char op, std::index_sequence<I...>) {
+KESTO_HOT_INLINE void executeInstruction(Machine& machine, char op, std::index_sequence<I...>) {
     static_cast<void>(((op == kInstructionSet[I].op ? (kInstructionSet[I].execute(machine), true) : false) ||
                        ...));
 }
@@ -77,40 +77,40 @@ void printStackTrace(Output& out, const char* label, const Stack& stack, bool ve
 
 }  // namespace
 
-Interpreter::Interpreter(ByteSource& input, ByteSink& sink)
+Machine::Machine(ByteSource& input, ByteSink& sink)
     : mainStack(new Stack), auxStack(new Stack), output(sink), reader(input, output) {
     for (const InstructionRow& row : kInstructionSet) instructions_.emplace_back(new Instruction(row));
 }
 
-Interpreter::~Interpreter() = default;
+Machine::~Machine() = default;
 
-const Ref<Instruction>* Interpreter::instruction(char op) const noexcept {
+const Ref<Instruction>* Machine::instruction(char op) const noexcept {
     for (const Ref<Instruction>& instruction : instructions_) {
         if (instruction->op() == op) return &instruction;
     }
     return nullptr;
 }
 
-void Interpreter::setProgram(std::vector<Ref<Object>> elements, std::vector<std::size_t> positions) {
+void Machine::setProgram(std::vector<Ref<Object>> elements, std::vector<std::size_t> positions) {
     queue_.clear();
     if (!elements.empty()) {
         queue_.push_back({Ref<Procedure>(new Procedure(std::move(elements), std::move(positions))), 0});
     }
 }
 
-std::size_t Interpreter::nextElementPosition() const noexcept {
+std::size_t Machine::nextElementPosition() const noexcept {
     if (queue_.empty()) return std::string::npos;
     const Frame& frame = queue_.back();
     const std::vector<std::size_t>& positions = frame.procedure->sourcePositions();
     return frame.next < positions.size() ? positions[frame.next] : std::string::npos;
 }
 
-void Interpreter::invokeProcedure(const Procedure& procedure) {
+void Machine::invokeProcedure(const Procedure& procedure) {
     if (procedure.body().empty()) return;
     queue_.push_back({Ref<Procedure>(const_cast<Procedure*>(&procedure)), 0});
 }
 
-void Interpreter::printTraces(const Options& options, const Object& element) {
+void Machine::printTraces(const Options& options, const Object& element) {
     if (options.traceStacks) {
         printStackTrace(output, "Main stack", *mainStack, options.verboseTraces);
         printStackTrace(output, "Aux stack", *auxStack, options.verboseTraces);
@@ -123,7 +123,7 @@ void Interpreter::printTraces(const Options& options, const Object& element) {
     }
 }
 
-KESTO_HOT_INLINE void Interpreter::execute(const Ref<Object>& element) {
+KESTO_HOT_INLINE void Machine::execute(const Ref<Object>& element) {
     switch (element->kind()) {
         case Object::Kind::instruction:
             executeInstruction(*this, static_cast<const Instruction&>(*element).op(),
@@ -138,7 +138,7 @@ KESTO_HOT_INLINE void Interpreter::execute(const Ref<Object>& element) {
     }
 }
 
-void Interpreter::invoke(Ref<Object> object) {
+void Machine::invoke(Ref<Object> object) {
     switch (object->kind()) {
         case Object::Kind::procedure:
             invokeProcedure(static_cast<const Procedure&>(*object));
@@ -164,7 +164,7 @@ void Interpreter::invoke(Ref<Object> object) {
     }
 }
 
-bool Interpreter::run(const Options& options, std::uint64_t stepLimit) {
+bool Machine::run(const Options& options, std::uint64_t stepLimit) {
     bool tracing = options.traceElements || options.traceStacks;
     std::uint64_t steps = 0;
     while (!queue_.empty()) {
@@ -187,6 +187,6 @@ bool Interpreter::run(const Options& options, std::uint64_t stepLimit) {
     return true;
 }
 
-std::atomic<Interpreter*> runningInterpreter{nullptr};
+std::atomic<Machine*> runningMachine{nullptr};
 
 }  // namespace kesto::interp

@@ -1,0 +1,88 @@
+// The machine: the state the language calls its globals (the program
+// queue, the main and aux stacks, the console input reader, the shared
+// instructions and constants), the instruction set, and the run loop with
+// its traces. It comes after the reader (console_reader.h) and the program
+// model (object.h, program.h, stack.h, rational.h, text_form.h); the library
+// procedures (library.h), the parser (parser.h) and the driver (driver.h)
+// build on it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "interp/console_reader.h"
+#include "interp/object.h"
+#include "interp/output.h"
+#include "interp/program.h"
+#include "interp/rational.h"
+#include "interp/stack.h"
+
+namespace kesto::interp {
+
+struct Options {
+    bool traceElements = false;  // e
+    bool traceStacks = false;    // s
+    bool verboseTraces = false;  // v
+};
+
+class Machine {
+public:
+    Machine(ByteSource& input, ByteSink& output);
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // The program queue becomes these elements, starting in the program
+    // text where positions says (if known).
+    void setProgram(std::vector<Ref<Object>> elements, std::vector<std::size_t> positions = {});
+    // Where the element that runs next starts in the program text, or npos
+    // when the queue is empty or that is not known.
+    std::size_t nextElementPosition() const noexcept;
+    // Runs the queue until it is empty (true) or, with a non-zero
+    // stepLimit, until that many elements have run (false).
+    bool run(const Options& options, std::uint64_t stepLimit = 0);
+
+    // Invokes the object taken off the main stack by "!" (or by anyone).
+    void invoke(Ref<Object> object);
+
+    // The shared instruction object for this character, or null when the
+    // character is no instruction.
+    const Ref<Instruction>* instruction(char op) const noexcept;
+
+    Ref<Stack> mainStack;
+    Ref<Stack> auxStack;
+    Ref<Rational> newline;
+    Output output;
+    ConsoleReader reader;
+
+private:
+    // The program queue as a stack of frames: the front of the queue is the
+    // next element of the innermost frame. A finished frame is dropped
+    // before the next one is entered, so a procedure that ends by invoking
+    // itself loops in constant memory.
+    struct Frame {
+        Ref<Procedure> procedure;
+        std::size_t next;
+    };
+
+    // Puts a procedure's body at the front of the program queue.
+    void invokeProcedure(const Procedure& procedure);
+    void execute(const Ref<Object>& element);
+    void printTraces(const Options& options, const Object& element);
+
+    std::vector<Frame> queue_;
+    std::vector<Ref<Instruction>> instructions_;
+};
+
+// The machine inside runKesto (driver.h) while it runs, else null: a
+// signal handler uses it to write the pending output and give back unread
+// input.
+extern std::atomic<Machine*> runningMachine;
+
+// The old name, for the fuzz target and the parser test until they say
+// Machine; delete it then (with interpreter.h).
+using Interpreter = Machine;
+
+}  // namespace kesto::interp
