@@ -81,8 +81,4 @@ private:
 // input.
 extern std::atomic<Machine*> runningMachine;
 
-// The old name, for the fuzz target and the parser test until they say
-// Machine; delete it then (with interpreter.h).
-using Interpreter = Machine;
-
 }  // namespace kesto::interp
