@@ -74,7 +74,7 @@ void tuneGcd() {
     // steps instead of recursing, the fastest of a few on long operands.
     std::size_t basecase = base.halfGcdBasecase;
     double best = 0;
-    for (std::size_t candidate : {100, 200, 400, 800, 1600}) {
+    for (std::size_t candidate : {100u, 200u, 400u, 800u, 1600u}) {
         Thresholds setting = base;
         setting.halfGcd = 100;
         setting.halfGcdBasecase = candidate;

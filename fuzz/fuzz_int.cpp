@@ -53,7 +53,7 @@ std::uint32_t consumeMachineWord(FuzzedDataProvider& in) {
 
 void checkShifts(FuzzedDataProvider& in, const Int& x, const Mpz& vx) {
     const std::int32_t count = in.ConsumeIntegralInRange<std::int32_t>(-kMaxShift, kMaxShift);
-    const std::uint32_t magnitude = count < 0 ? 0u - static_cast<std::uint32_t>(count) : count;
+    const std::uint32_t magnitude = count < 0 ? 0u - static_cast<std::uint32_t>(count) : static_cast<std::uint32_t>(count);
     Mpz left, right;
     if (count >= 0) {
         mpz_mul_2exp(left, vx, magnitude);
@@ -112,7 +112,7 @@ void checkReversedShifts(FuzzedDataProvider& in) {
     const Int receiver(count);
     const std::uint32_t uk = consumeMachineWord(in);
     const std::int32_t sk = static_cast<std::int32_t>(uk);
-    const std::uint32_t magnitude = count < 0 ? 0u - static_cast<std::uint32_t>(count) : count;
+    const std::uint32_t magnitude = count < 0 ? 0u - static_cast<std::uint32_t>(count) : static_cast<std::uint32_t>(count);
     for (int form = 0; form < 2; ++form) {
         Mpz k = form == 0 ? fromSigned(sk) : fromUnsigned(uk);
         Mpz left, right;

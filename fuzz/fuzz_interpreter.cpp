@@ -179,7 +179,7 @@ private:
 
 class GuardedRun {
 public:
-    GuardedRun(Interpreter& interp, const Options& options, const std::vector<Ref<Object>>& program)
+    GuardedRun(Machine& interp, const Options& options, const std::vector<Ref<Object>>& program)
         : interp_(interp), options_(options) {
         // The element trace prints the next element, which is a top-level
         // element or lies inside one: the dearest of those bounds it.
@@ -245,7 +245,7 @@ public:
     }
 
 private:
-    Interpreter& interp_;
+    Machine& interp_;
     const Options& options_;
     std::uint64_t work_ = 0;
     std::uint64_t traceWork_ = 0;
@@ -282,7 +282,7 @@ Outcome runDriver(const std::vector<std::string>& args, std::string_view input, 
 class BudgetRun final : public RunHooks {
 public:
     explicit BudgetRun(std::uint64_t budget) noexcept : budget_(budget) {}
-    int run(Interpreter& interp, const Options& options) override {
+    int run(Machine& interp, const Options& options) override {
         interp.run(options, budget_);
         return 0;
     }
@@ -296,7 +296,7 @@ class GuardedSteps final : public RunHooks {
 public:
     explicit GuardedSteps(std::uint64_t budget) noexcept : budget_(budget) {}
     void loaded(const std::vector<Ref<Object>>& program) override { program_ = program; }
-    int run(Interpreter& interp, const Options& options) override {
+    int run(Machine& interp, const Options& options) override {
         GuardedRun guard(interp, options, program_);
         for (std::uint64_t step = 0; step < budget_; ++step) {
             if (!guard.beforeStep()) {

@@ -169,7 +169,7 @@ void checkLimbsToText(FuzzedDataProvider& in, int radix) {
     std::size_t count = 0;
     mpz_export(limbs.data(), &count, -1, sizeof(Limb), 0, 0, magnitude);
     const std::size_t extra = in.ConsumeIntegralInRange<std::size_t>(0, 2);
-    const std::string text = kesto::bigint::limbsToText(limbs.data(), count + extra, radix, group);
+    const std::string text = kesto::bigint::limbsToText(limbs.data(), count + extra, static_cast<std::uint32_t>(radix), group);
     const std::string digits = groupedDigits(value, radix, group);
     require(text == digits, "limbsToText gave " + text + ", expected " + digits);
 
@@ -198,7 +198,10 @@ std::string mappedText(const std::string& raw) {
     static constexpr char kChars[] = "0123456789ABCDEF_0123456789_-+xXbBoOdDaf 0";
     std::string text;
     text.reserve(raw.size());
-    for (unsigned char c : raw) text += c < 250 ? kChars[c % (sizeof kChars - 1)] : static_cast<char>(c);
+    for (const char byte : raw) {
+        const auto c = static_cast<unsigned char>(byte);
+        text += c < 250 ? kChars[c % (sizeof kChars - 1)] : byte;
+    }
     return text;
 }
 

@@ -309,7 +309,7 @@ std::string Int::format(std::int32_t radix, std::uint32_t width, std::uint32_t g
                         SignStyle signStyle) const {
     KESTO_CHECK_NORMAL(*this);
     const bool negative = isNegative();
-    const bool zero = isZero();
+    const bool valueIsZero = isZero();
     const Int magnitude = negative ? negate() : *this;
     std::string digits = limbsToText(magnitude.limbData(), magnitude.size_, static_cast<std::uint32_t>(radix), group);
 
@@ -327,7 +327,7 @@ std::string Int::format(std::int32_t radix, std::uint32_t width, std::uint32_t g
     } else if (signStyle == SignStyle::none) {
         text.erase(0, length - std::max<std::size_t>(digitCount, width));
     } else {
-        text[signPosition] = zero || signStyle == SignStyle::space ? ' ' : '+';
+        text[signPosition] = valueIsZero || signStyle == SignStyle::space ? ' ' : '+';
     }
     secureWipe(digits);
     return text;

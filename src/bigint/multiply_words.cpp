@@ -407,7 +407,7 @@ Word subWords(Word* r, const Word* x, const Word* y, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         const Word xi = x[i], yi = y[i];
         const Word difference = xi - yi;
-        const Word nextBorrow = (xi < yi ? 1 : 0) + (difference < borrow ? 1 : 0);
+        const Word nextBorrow = Word{xi < yi} + Word{difference < borrow};
         r[i] = difference - borrow;
         borrow = nextBorrow;
     }
@@ -440,7 +440,7 @@ void basecaseSquare(Word* r, const Word* a, std::size_t n) {
         Word low;
         const Word high = mulHigh(a[i], a[i], low);
         const Word squareHalves[2] = {low, high};
-        for (int half = 0; half < 2; ++half) {
+        for (std::size_t half = 0; half < 2; ++half) {
             Word& word = r[2 * i + half];
             const Word doubled = (word << 1) | shifted;
             shifted = word >> 63;

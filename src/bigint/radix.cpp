@@ -461,7 +461,7 @@ std::size_t halvingPowerEntries(std::size_t n, const RadixInfo& info) {
 std::size_t digitCapacity(std::size_t n, std::uint32_t radix) {
     if (n == 0) return 1;
     const int bits = exactLog2(radix);
-    if (bits >= 0 && exactLog2(static_cast<std::uint32_t>(bits)) >= 0) return n * (kLimbBits / bits);
+    if (bits >= 0 && exactLog2(static_cast<std::uint32_t>(bits)) >= 0) return n * (kLimbBits / static_cast<unsigned>(bits));
     if (bits >= 0) return n * 11;
     const RadixInfo info = radixInfoFor(radix);
     return std::max(2 * n + 3, halvingChunkSlots(n, info)) * (info.digitsPerLimb + 1);

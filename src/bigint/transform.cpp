@@ -155,7 +155,7 @@ void forward(Word* x, std::size_t n, const Word* roots, const Montgomery& field)
         return;
     }
     twoLevels<ForwardButterfly>(x, n, n / 2, roots, field);
-    for (int quarter = 0; quarter < 4; ++quarter) forward(x + quarter * (n / 4), n / 4, roots, field);
+    for (std::size_t quarter = 0; quarter < 4; ++quarter) forward(x + quarter * (n / 4), n / 4, roots, field);
 }
 
 // Inverse transform, decimation in time: bit-reversed order in, natural
@@ -197,7 +197,7 @@ void inverse(Word* x, std::size_t n, const Word* roots, const Montgomery& field)
         if (h < n) level<InverseButterfly>(x, n, h, roots, field);
         return;
     }
-    for (int quarter = 0; quarter < 4; ++quarter) inverse(x + quarter * (n / 4), n / 4, roots, field);
+    for (std::size_t quarter = 0; quarter < 4; ++quarter) inverse(x + quarter * (n / 4), n / 4, roots, field);
     twoLevels<InverseButterfly>(x, n, n / 2, roots, field);
 }
 
@@ -446,7 +446,8 @@ void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std
 }  // namespace
 
 bool transformFits(std::size_t productWords) {
-    return productWords - 1 <= (std::size_t{1} << kMaxLengthLog);
+    // In 64 bits: where size_t has 32 (WebAssembly), a shift by 41 would be undefined.
+    return std::uint64_t{productWords} - 1 <= (std::uint64_t{1} << kMaxLengthLog);
 }
 
 void transformMultiply(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {

@@ -494,8 +494,9 @@ void checkReversedShifts(Operands& gen, int cases) {
         const Int count(static_cast<std::int32_t>(c));
         const std::int32_t k = gen.signedMachine();
         const std::uint32_t u = gen.unsignedMachine();
-        const auto shifted = [c](const mpz_class& z) { return c >= 0 ? mpz_class(z << c) : mpz_class(z >> -c); };
-        const auto unshifted = [c](const mpz_class& z) { return c >= 0 ? mpz_class(z >> c) : mpz_class(z << -c); };
+        const auto bits = static_cast<mp_bitcnt_t>(c >= 0 ? c : -c);
+        const auto shifted = [c, bits](const mpz_class& z) { return c >= 0 ? mpz_class(z << bits) : mpz_class(z >> bits); };
+        const auto unshifted = [c, bits](const mpz_class& z) { return c >= 0 ? mpz_class(z >> bits) : mpz_class(z << bits); };
         const std::string where = "k = " + std::to_string(k) + ", u = " + std::to_string(u) +
                                   ", count = " + std::to_string(c);
         EXPECT_INT(count.shiftLeftReversed(k), shifted(k)) << where;

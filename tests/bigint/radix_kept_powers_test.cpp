@@ -45,7 +45,7 @@ TEST(RadixKeptPowersTest, TablesTooLargeToKeepStillConvert) {
     Thresholds setting = thresholds;
     setting.keptPowerLimbs = 64;
     ScopedThresholds scoped(setting);
-    for (const std::size_t n : {50, 600, 4000, 45}) {
+    for (const std::size_t n : {50u, 600u, 4000u, 45u}) {
         SCOPED_TRACE(std::to_string(n) + " limbs");
         const Limbs limbs = randomNumber(random, n);
         const std::string expected = toMpz(limbs).get_str(7);

@@ -29,6 +29,11 @@ std::string errorOf(std::string_view text, std::int32_t radix) {
 // Digits in upper case, as the alphabet has them.
 std::string gmpText(const mpz_class& value, int radix) { return value.get_str(-radix); }
 
+// limbsToText of the whole array, for the tests' int radixes.
+std::string textOf(const Limbs& limbs, int radix, std::uint32_t group) {
+    return limbsToText(limbs.data(), limbs.size(), static_cast<std::uint32_t>(radix), group);
+}
+
 std::string withoutSeparators(std::string text) {
     std::erase(text, '_');
     return text;
@@ -270,18 +275,18 @@ TEST(RadixTest, BothWaysAgainstGmp) {
             const std::string expected = gmpText(value, radix);
             SCOPED_TRACE("radix " + std::to_string(radix) + ": " + expected);
 
-            ASSERT_EQ(limbsToText(limbs.data(), limbs.size(), radix, 0), expected);
+            ASSERT_EQ(textOf(limbs, radix, 0), expected);
             // Zero limbs on top of the value change nothing.
             Limbs padded = limbs;
             padded.resize(limbs.size() + 2, 0);
-            EXPECT_EQ(limbsToText(padded.data(), padded.size(), radix, 0), expected);
+            EXPECT_EQ(textOf(padded, radix, 0), expected);
 
             ASSERT_EQ(textToLimbs(expected, radix), limbs);
             // Leading zeros are ordinary digits with an explicit radix.
             EXPECT_EQ(textToLimbs(std::string(random() % 12, '0') + expected, radix), limbs);
 
             const auto group = static_cast<std::uint32_t>(1 + random() % 10);
-            const std::string grouped = limbsToText(limbs.data(), limbs.size(), radix, group);
+            const std::string grouped = textOf(limbs, radix, group);
             EXPECT_EQ(withoutSeparators(grouped), expected);
             // Every group is full except the most significant one.
             const std::size_t firstGroup = (expected.size() - 1) % group + 1;
@@ -357,11 +362,11 @@ TEST(RadixTest, HalvingAgainstGmpAtSeveralThresholds) {
                         const mpz_class value(text, radix);
                         const Limbs limbs = textToLimbs(text, radix);
                         ASSERT_EQ(limbs, toLimbs(value));
-                        ASSERT_EQ(limbsToText(limbs.data(), limbs.size(), radix, 0), gmpText(value, radix));
+                        ASSERT_EQ(textOf(limbs, radix, 0), gmpText(value, radix));
                         // Leading zeros and separators change nothing.
                         EXPECT_EQ(textToLimbs("000_" + text + "_", radix), limbs);
                         const auto group = static_cast<std::uint32_t>(1 + random() % 9);
-                        const std::string grouped = limbsToText(limbs.data(), limbs.size(), radix, group);
+                        const std::string grouped = textOf(limbs, radix, group);
                         EXPECT_EQ(withoutSeparators(grouped), gmpText(value, radix));
                         EXPECT_EQ(textToLimbs(grouped, radix), limbs);
                     }
@@ -384,7 +389,7 @@ TEST(RadixTest, HalvingAtPowersOfTheRadix) {
                 const Limbs limbs = toLimbs(value);
                 const std::string text = gmpText(value, radix);
                 SCOPED_TRACE("radix " + std::to_string(radix) + ": " + text);
-                ASSERT_EQ(limbsToText(limbs.data(), limbs.size(), radix, 0), text);
+                ASSERT_EQ(textOf(limbs, radix, 0), text);
                 ASSERT_EQ(textToLimbs(text, radix), limbs);
             }
         }

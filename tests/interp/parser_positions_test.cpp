@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "interp/interpreter.h"
+#include "interp/machine.h"
 #include "interp/memory_io.h"
 #include "interp/program.h"
 
@@ -18,10 +18,10 @@ using testing::MemorySource;
 TEST(ParserPositions, EveryElementRecordsWhereItStarts) {
     MemorySource input("");
     MemorySink sink;
-    Interpreter interpreter(input, sink);
+    Machine machine(input, sink);
     const std::string text = "x 12/34 [-5 [!]\t@] \\";
     std::vector<std::size_t> top;
-    std::vector<Ref<Object>> program = parseProgram(text, interpreter, &top);
+    std::vector<Ref<Object>> program = parseProgram(text, machine, &top);
     EXPECT_EQ(top, (std::vector<std::size_t>{2, 8, 19}));
     const auto& outer = static_cast<const Procedure&>(*program[1]);
     EXPECT_EQ(outer.sourcePositions(), (std::vector<std::size_t>{9, 12, 16}));
@@ -35,17 +35,17 @@ TEST(ParserPositions, EveryElementRecordsWhereItStarts) {
 TEST(ParserPositions, NextElementFollowsTheRun) {
     MemorySource input("72 [1\n@]! [*]!$");
     MemorySink sink;
-    Interpreter interpreter(input, sink);
+    Machine machine(input, sink);
     std::vector<std::size_t> top;
-    std::vector<Ref<Object>> program = parseProgram(interpreter.reader.readProgramText(), interpreter, &top);
-    interpreter.setProgram(std::move(program), std::move(top));
+    std::vector<Ref<Object>> program = parseProgram(machine.reader.readProgramText(), machine, &top);
+    machine.setProgram(std::move(program), std::move(top));
     std::vector<std::size_t> seen;
     for (;;) {
-        seen.push_back(interpreter.nextElementPosition());
-        if (interpreter.run(Options{}, 1)) break;
+        seen.push_back(machine.nextElementPosition());
+        if (machine.run(Options{}, 1)) break;
     }
     EXPECT_EQ(seen, (std::vector<std::size_t>{0, 3, 8, 4, 6, 10, 13, 11}));
-    EXPECT_EQ(interpreter.nextElementPosition(), std::string::npos);
+    EXPECT_EQ(machine.nextElementPosition(), std::string::npos);
 }
 
 }  // namespace
