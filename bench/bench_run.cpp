@@ -20,7 +20,9 @@
 
 namespace {
 
-double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+double seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
 
 void redirect(const char* path, int fd, int flags) {
     const int opened = open(path, flags, 0644);
@@ -41,7 +43,8 @@ int main(int argc, char** argv) {
         arg += 2;
     }
     if (argc - arg < 3) {
-        std::fprintf(stderr, "usage: bench_run [--cpu-limit SECONDS] INPUT OUTPUT COMMAND [ARGUMENTS...]\n");
+        std::fprintf(
+            stderr, "usage: bench_run [--cpu-limit SECONDS] INPUT OUTPUT COMMAND [ARGUMENTS...]\n");
         return 2;
     }
     const char* input = argv[arg];
@@ -73,8 +76,10 @@ int main(int argc, char** argv) {
         std::perror("wait4");
         return 2;
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::printf("%.6f %.6f %.6f %ld %d\n", wall, seconds(usage.ru_utime), seconds(usage.ru_stime), usage.ru_maxrss, code);
+    std::printf("%.6f %.6f %.6f %ld %d\n", wall, seconds(usage.ru_utime), seconds(usage.ru_stime),
+                usage.ru_maxrss, code);
     return 0;
 }

@@ -16,7 +16,8 @@ std::vector<unsigned long> decodeUtf8(std::string_view text) {
         const unsigned char lead = static_cast<unsigned char>(text[i]);
         const std::size_t extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
         unsigned long code = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (std::size_t k = 1; k <= extra; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        for (std::size_t k = 1; k <= extra; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         codes.push_back(code);
         i += extra + 1;
     }
@@ -33,7 +34,8 @@ int main() {
     if (start < input.size() && input[start] == '\n') ++start;
     std::size_t end = input.find_first_of("\r\n", start);
     if (end == std::string::npos) end = input.size();
-    const std::vector<unsigned long> codes = decodeUtf8(std::string_view(input).substr(start, end - start));
+    const std::vector<unsigned long> codes =
+        decodeUtf8(std::string_view(input).substr(start, end - start));
     if (codes.empty()) twin::fail("Division by zero");
 
     mpz_t a, b, next;

@@ -91,8 +91,9 @@ std::string sizeName(std::size_t n) { return std::to_string(n); }
 void registerPair(const std::string& kernel, std::size_t size,
                   std::function<void(benchmark::State&)> kestoCase,
                   std::function<void(benchmark::State&)> gmpCase, bool singleCall = false) {
-    for (auto* bench : {benchmark::RegisterBenchmark((kernel + "/kesto/" + sizeName(size)).c_str(), kestoCase),
-                        benchmark::RegisterBenchmark((kernel + "/gmp/" + sizeName(size)).c_str(), gmpCase)}) {
+    for (auto* bench :
+         {benchmark::RegisterBenchmark((kernel + "/kesto/" + sizeName(size)).c_str(), kestoCase),
+          benchmark::RegisterBenchmark((kernel + "/gmp/" + sizeName(size)).c_str(), gmpCase)}) {
         if (singleCall && size >= kHugeSize) bench->Iterations(1)->Repetitions(1);
     }
 }
@@ -107,7 +108,8 @@ void registerProducts(std::mt19937_64& rng) {
             [a, b, n](benchmark::State& state) {
                 std::vector<Limb> result(2 * n);
                 for (auto _ : state) {
-                    kesto::bigint::multiplyLimbs(result.data(), 2 * n, a->limbs.data(), n, b->limbs.data(), n);
+                    kesto::bigint::multiplyLimbs(result.data(), 2 * n, a->limbs.data(), n,
+                                                 b->limbs.data(), n);
                     benchmark::DoNotOptimize(result.data());
                     benchmark::ClobberMemory();
                 }
@@ -115,7 +117,8 @@ void registerProducts(std::mt19937_64& rng) {
             [a, b, g](benchmark::State& state) {
                 std::vector<mp_limb_t> result(2 * g);
                 for (auto _ : state) {
-                    mpn_mul_n(result.data(), a->gmp.data(), b->gmp.data(), static_cast<mp_size_t>(g));
+                    mpn_mul_n(result.data(), a->gmp.data(), b->gmp.data(),
+                              static_cast<mp_size_t>(g));
                     benchmark::DoNotOptimize(result.data());
                     benchmark::ClobberMemory();
                 }
@@ -125,7 +128,8 @@ void registerProducts(std::mt19937_64& rng) {
             [a, n](benchmark::State& state) {
                 std::vector<Limb> result(2 * n);
                 for (auto _ : state) {
-                    kesto::bigint::multiplyLimbs(result.data(), 2 * n, a->limbs.data(), n, a->limbs.data(), n);
+                    kesto::bigint::multiplyLimbs(result.data(), 2 * n, a->limbs.data(), n,
+                                                 a->limbs.data(), n);
                     benchmark::DoNotOptimize(result.data());
                     benchmark::ClobberMemory();
                 }
@@ -144,11 +148,14 @@ void registerProducts(std::mt19937_64& rng) {
 // m limbs times n limbs against mpn_mul, for the shapes 1 x n, 10 x n and
 // n/3 x n (the size column is n).
 void registerUnbalancedProducts(std::mt19937_64& rng) {
-    const std::pair<const char*, std::size_t> shapes[] = {{"mul-1xn", 0}, {"mul-10xn", 10}, {"mul-third", 3}};
+    const std::pair<const char*, std::size_t> shapes[] = {
+        {"mul-1xn", 0}, {"mul-10xn", 10}, {"mul-third", 3}};
     for (std::size_t n : kUnbalancedSizes) {
         for (auto [name, parameter] : shapes) {
             // Two limbs at least, so that GMP gets a whole limb.
-            const std::size_t m = parameter == 0 ? 2 : parameter == 10 ? 10 : (n / 3) & ~std::size_t{1};
+            const std::size_t m = parameter == 0    ? 2
+                                  : parameter == 10 ? 10
+                                                    : (n / 3) & ~std::size_t{1};
             auto a = std::make_shared<Operand>(randomOperand(n, rng));
             auto b = std::make_shared<Operand>(randomOperand(m, rng));
             registerPair(
@@ -156,7 +163,8 @@ void registerUnbalancedProducts(std::mt19937_64& rng) {
                 [a, b, n, m](benchmark::State& state) {
                     std::vector<Limb> result(n + m);
                     for (auto _ : state) {
-                        kesto::bigint::multiplyLimbs(result.data(), n + m, a->limbs.data(), n, b->limbs.data(), m);
+                        kesto::bigint::multiplyLimbs(result.data(), n + m, a->limbs.data(), n,
+                                                     b->limbs.data(), m);
                         benchmark::DoNotOptimize(result.data());
                         benchmark::ClobberMemory();
                     }
@@ -164,8 +172,8 @@ void registerUnbalancedProducts(std::mt19937_64& rng) {
                 [a, b](benchmark::State& state) {
                     std::vector<mp_limb_t> result(a->gmp.size() + b->gmp.size());
                     for (auto _ : state) {
-                        mpn_mul(result.data(), a->gmp.data(), static_cast<mp_size_t>(a->gmp.size()), b->gmp.data(),
-                                static_cast<mp_size_t>(b->gmp.size()));
+                        mpn_mul(result.data(), a->gmp.data(), static_cast<mp_size_t>(a->gmp.size()),
+                                b->gmp.data(), static_cast<mp_size_t>(b->gmp.size()));
                         benchmark::DoNotOptimize(result.data());
                         benchmark::ClobberMemory();
                     }
@@ -185,8 +193,9 @@ void registerDivisions(std::mt19937_64& rng) {
             [dividend, divisor, n](benchmark::State& state) {
                 std::vector<Limb> quotient(n + 1), remainder(n);
                 for (auto _ : state) {
-                    kesto::bigint::divideLimbs(quotient.data(), remainder.data(), dividend->limbs.data(), 2 * n,
-                                               divisor->limbs.data(), n);
+                    kesto::bigint::divideLimbs(quotient.data(), remainder.data(),
+                                               dividend->limbs.data(), 2 * n, divisor->limbs.data(),
+                                               n);
                     benchmark::DoNotOptimize(quotient.data());
                     benchmark::DoNotOptimize(remainder.data());
                     benchmark::ClobberMemory();
@@ -196,7 +205,8 @@ void registerDivisions(std::mt19937_64& rng) {
                 std::vector<mp_limb_t> quotient(g + 1), remainder(g);
                 for (auto _ : state) {
                     mpn_tdiv_qr(quotient.data(), remainder.data(), 0, dividend->gmp.data(),
-                                static_cast<mp_size_t>(2 * g), divisor->gmp.data(), static_cast<mp_size_t>(g));
+                                static_cast<mp_size_t>(2 * g), divisor->gmp.data(),
+                                static_cast<mp_size_t>(g));
                     benchmark::DoNotOptimize(quotient.data());
                     benchmark::DoNotOptimize(remainder.data());
                     benchmark::ClobberMemory();
@@ -297,10 +307,12 @@ public:
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
             if (run.error_occurred) continue;
-            const bool isMedian = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool isMedian =
+                run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const bool isSingle = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (!isMedian && !isSingle) continue;
-            const double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double seconds =
+                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             seconds_[run.run_name.function_name] = seconds;
         }
     }
@@ -314,10 +326,14 @@ private:
 
 std::string formatSeconds(double s) {
     char text[32];
-    if (s < 1e-6) std::snprintf(text, sizeof text, "%.1f ns", s * 1e9);
-    else if (s < 1e-3) std::snprintf(text, sizeof text, "%.2f µs", s * 1e6);
-    else if (s < 1.0) std::snprintf(text, sizeof text, "%.2f ms", s * 1e3);
-    else std::snprintf(text, sizeof text, "%.3f s", s);
+    if (s < 1e-6)
+        std::snprintf(text, sizeof text, "%.1f ns", s * 1e9);
+    else if (s < 1e-3)
+        std::snprintf(text, sizeof text, "%.2f µs", s * 1e6);
+    else if (s < 1.0)
+        std::snprintf(text, sizeof text, "%.2f ms", s * 1e3);
+    else
+        std::snprintf(text, sizeof text, "%.3f s", s);
     return text;
 }
 
@@ -342,7 +358,9 @@ void printRatioTable(const std::map<std::string, double>& seconds) {
         double kesto;
         double gmp;
     };
-    const std::vector<std::string> order{"mul", "sqr", "mul-1xn", "mul-10xn", "mul-third", "div", "text-to-limbs", "limbs-to-text", "gcd", "gcd-1-limb"};
+    const std::vector<std::string> order{"mul",       "sqr",       "mul-1xn",       "mul-10xn",
+                                         "mul-third", "div",       "text-to-limbs", "limbs-to-text",
+                                         "gcd",       "gcd-1-limb"};
     std::vector<Row> rows;
     for (const auto& [name, kestoSeconds] : seconds) {
         const auto first = name.find('/');
@@ -373,10 +391,13 @@ void printRatioTable(const std::map<std::string, double>& seconds) {
             std::snprintf(text, sizeof text, "≤ %g", target);
             verdict = std::string(text) + (ratio <= target ? " met" : " **missed**");
         }
-        std::printf("| %s | %zu %s | %s | %s | %.2f | %s |\n", row.kernel.c_str(), row.size, digits ? "digits" : "limbs",
-                    formatSeconds(row.kesto).c_str(), formatSeconds(row.gmp).c_str(), ratio, verdict.c_str());
+        std::printf("| %s | %zu %s | %s | %s | %.2f | %s |\n", row.kernel.c_str(), row.size,
+                    digits ? "digits" : "limbs", formatSeconds(row.kesto).c_str(),
+                    formatSeconds(row.gmp).c_str(), ratio, verdict.c_str());
     }
-    std::printf("\nTimes are median CPU times per call; sizes in 32-bit limbs (GMP gets the same bytes as its own limbs).\n");
+    std::printf(
+        "\nTimes are median CPU times per call; sizes in 32-bit limbs (GMP gets the same bytes as "
+        "its own limbs).\n");
 }
 
 }  // namespace

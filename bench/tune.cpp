@@ -36,9 +36,11 @@ Registration::Registration(const std::string& name, Area run) { areas()[name] = 
 double secondsPerCall(const std::function<void()>& call) {
     constexpr double kSampleSeconds = 0.003;
     std::size_t repeats = 1;
-    while (secondsOf(call, repeats) < kSampleSeconds && repeats < (std::size_t{1} << 30)) repeats *= 2;
+    while (secondsOf(call, repeats) < kSampleSeconds && repeats < (std::size_t{1} << 30))
+        repeats *= 2;
     std::vector<double> samples;
-    for (int i = 0; i < 7; ++i) samples.push_back(secondsOf(call, repeats) / static_cast<double>(repeats));
+    for (int i = 0; i < 7; ++i)
+        samples.push_back(secondsOf(call, repeats) / static_cast<double>(repeats));
     std::nth_element(samples.begin(), samples.begin() + 3, samples.end());
     return samples[3];
 }

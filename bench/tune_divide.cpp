@@ -34,9 +34,9 @@ double divisionSeconds(std::size_t n, std::size_t divideAndConquer, std::size_t 
 constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 
 const Registration divide("divide", [] {
-    const std::vector<std::size_t> sizes{16,  24,  32,   48,   64,   96,   128,  192,  256,  384,
-                                         512, 768, 1024, 1536, 2048, 3072, 4096, 6144, 8192, 12288,
-                                         16384};
+    const std::vector<std::size_t> sizes{16,   24,   32,   48,   64,   96,    128,
+                                         192,  256,  384,  512,  768,  1024,  1536,
+                                         2048, 3072, 4096, 6144, 8192, 12288, 16384};
     // At size n the faster side splits once and leaves the halves to the
     // schoolbook division.
     const std::size_t divideAndConquer = crossover(

@@ -25,29 +25,29 @@ std::vector<Limb> randomLimbs(std::size_t n, std::mt19937_64& rng) {
 }
 
 // Seconds per product (or square) of n limbs with `field` set to `value`.
-double timeProduct(std::size_t n, bool square, std::size_t Thresholds::* field, std::size_t value) {
+double timeProduct(std::size_t n, bool square, std::size_t Thresholds::*field, std::size_t value) {
     std::mt19937_64 rng(n);
     const std::vector<Limb> a = randomLimbs(n, rng);
     const std::vector<Limb> b = square ? a : randomLimbs(n, rng);
     std::vector<Limb> result(2 * n);
     const std::size_t saved = thresholds.*field;
     thresholds.*field = value;
-    const double seconds = kesto::tune::secondsPerCall([&] {
-        kesto::bigint::multiplyLimbs(result.data(), 2 * n, a.data(), n, b.data(), n);
-    });
+    const double seconds = kesto::tune::secondsPerCall(
+        [&] { kesto::bigint::multiplyLimbs(result.data(), 2 * n, a.data(), n, b.data(), n); });
     thresholds.*field = saved;
     return seconds;
 }
 
 std::vector<std::size_t> sizesFrom(std::size_t first, std::size_t last, double factor) {
     std::vector<std::size_t> sizes;
-    for (double size = static_cast<double>(first); size <= static_cast<double>(last); size *= factor) {
+    for (double size = static_cast<double>(first); size <= static_cast<double>(last);
+         size *= factor) {
         sizes.push_back(static_cast<std::size_t>(size) & ~std::size_t{1});
     }
     return sizes;
 }
 
-std::size_t tune(const char* name, std::size_t Thresholds::* field, bool square,
+std::size_t tune(const char* name, std::size_t Thresholds::*field, bool square,
                  const std::vector<std::size_t>& sizes) {
     const std::size_t found = kesto::tune::crossover(
         name, sizes, [&](std::size_t n) { return timeProduct(n, square, field, n + 2); },

@@ -36,7 +36,8 @@ void expectError(Op op, const std::string& message, const char* where) {
     try {
         op();
     } catch (const IntException& e) {
-        require(e.message() == message, std::string(where) + ": message '" + e.message() + "', expected '" + message + "'");
+        require(e.message() == message,
+                std::string(where) + ": message '" + e.message() + "', expected '" + message + "'");
         return;
     }
     fail(std::string(where) + ": no error, expected '" + message + "'");
@@ -45,15 +46,17 @@ void expectError(Op op, const std::string& message, const char* where) {
 // A machine integer that is often one of the values where carries, signs
 // and the small-factor table change.
 std::uint32_t consumeMachineWord(FuzzedDataProvider& in) {
-    static constexpr std::uint32_t kSpecial[] = {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u,
-                                                 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0xFFFFFFFEu};
+    static constexpr std::uint32_t kSpecial[] = {
+        0u, 1u, 2u,  3u,  4u,          5u,          6u,          7u,
+        8u, 9u, 10u, 11u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0xFFFFFFFEu};
     if (in.ConsumeBool()) return kSpecial[in.ConsumeIntegralInRange<std::size_t>(0, 15)];
     return in.ConsumeIntegral<std::uint32_t>();
 }
 
 void checkShifts(FuzzedDataProvider& in, const Int& x, const Mpz& vx) {
     const std::int32_t count = in.ConsumeIntegralInRange<std::int32_t>(-kMaxShift, kMaxShift);
-    const std::uint32_t magnitude = count < 0 ? 0u - static_cast<std::uint32_t>(count) : static_cast<std::uint32_t>(count);
+    const std::uint32_t magnitude =
+        count < 0 ? 0u - static_cast<std::uint32_t>(count) : static_cast<std::uint32_t>(count);
     Mpz left, right;
     if (count >= 0) {
         mpz_mul_2exp(left, vx, magnitude);
@@ -73,13 +76,17 @@ void checkShifts(FuzzedDataProvider& in, const Int& x, const Mpz& vx) {
     // The unsigned shift is the arithmetic one where it is defined.
     const std::string undefined = "(x >>> y) not defined for x < 0";
     if (sgn(vx) < 0 && count > 0) {
-        expectError([&] { (void)x.unsignedShiftRight(count); }, undefined, "unsignedShiftRight(int32)");
-        expectError([&] { (void)x.unsignedShiftRight(Int(count)); }, undefined, "unsignedShiftRight(Int)");
-        expectError([&] { (void)x.unsignedShiftRight(magnitude); }, undefined, "unsignedShiftRight(uint32)");
+        expectError([&] { (void)x.unsignedShiftRight(count); }, undefined,
+                    "unsignedShiftRight(int32)");
+        expectError([&] { (void)x.unsignedShiftRight(Int(count)); }, undefined,
+                    "unsignedShiftRight(Int)");
+        expectError([&] { (void)x.unsignedShiftRight(magnitude); }, undefined,
+                    "unsignedShiftRight(uint32)");
     } else {
         expectValue(x.unsignedShiftRight(count), right, "unsignedShiftRight(int32)");
         expectValue(x.unsignedShiftRight(Int(count)), right, "unsignedShiftRight(Int)");
-        if (count >= 0) expectValue(x.unsignedShiftRight(magnitude), right, "unsignedShiftRight(uint32)");
+        if (count >= 0)
+            expectValue(x.unsignedShiftRight(magnitude), right, "unsignedShiftRight(uint32)");
     }
     // Counts of 2^31 or more: only the left shift of a non-zero value fails.
     Mpz vHuge;
@@ -88,11 +95,13 @@ void checkShifts(FuzzedDataProvider& in, const Int& x, const Mpz& vx) {
         if (sgn(vx) == 0) {
             expectValue(x.shiftLeft(huge), vx, "shiftLeft(huge)");
         } else {
-            expectError([&] { (void)x.shiftLeft(huge); }, "(x << y) overflow: y too big", "shiftLeft(huge)");
+            expectError([&] { (void)x.shiftLeft(huge); }, "(x << y) overflow: y too big",
+                        "shiftLeft(huge)");
         }
         expectValue(x.shiftRight(huge), Mpz(sgn(vx) < 0 ? -1 : 0), "shiftRight(huge)");
         if (sgn(vx) < 0) {
-            expectError([&] { (void)x.unsignedShiftRight(huge); }, undefined, "unsignedShiftRight(huge)");
+            expectError([&] { (void)x.unsignedShiftRight(huge); }, undefined,
+                        "unsignedShiftRight(huge)");
         } else {
             expectValue(x.unsignedShiftRight(huge), Mpz(0), "unsignedShiftRight(huge)");
         }
@@ -112,7 +121,8 @@ void checkReversedShifts(FuzzedDataProvider& in) {
     const Int receiver(count);
     const std::uint32_t uk = consumeMachineWord(in);
     const std::int32_t sk = static_cast<std::int32_t>(uk);
-    const std::uint32_t magnitude = count < 0 ? 0u - static_cast<std::uint32_t>(count) : static_cast<std::uint32_t>(count);
+    const std::uint32_t magnitude =
+        count < 0 ? 0u - static_cast<std::uint32_t>(count) : static_cast<std::uint32_t>(count);
     for (int form = 0; form < 2; ++form) {
         Mpz k = form == 0 ? fromSigned(sk) : fromUnsigned(uk);
         Mpz left, right;
@@ -123,15 +133,16 @@ void checkReversedShifts(FuzzedDataProvider& in) {
             mpz_fdiv_q_2exp(left, k, magnitude);
             mpz_mul_2exp(right, k, magnitude);
         }
-        expectValue(form == 0 ? receiver.shiftLeftReversed(sk) : receiver.shiftLeftReversed(uk), left,
-                    "shiftLeftReversed");
-        expectValue(form == 0 ? receiver.shiftRightReversed(sk) : receiver.shiftRightReversed(uk), right,
-                    "shiftRightReversed");
+        expectValue(form == 0 ? receiver.shiftLeftReversed(sk) : receiver.shiftLeftReversed(uk),
+                    left, "shiftLeftReversed");
+        expectValue(form == 0 ? receiver.shiftRightReversed(sk) : receiver.shiftRightReversed(uk),
+                    right, "shiftRightReversed");
         if (sgn(k) < 0 && count > 0) {
-            expectError([&] { (void)receiver.unsignedShiftRightReversed(sk); }, "(x >>> y) not defined for x < 0",
-                        "unsignedShiftRightReversed");
+            expectError([&] { (void)receiver.unsignedShiftRightReversed(sk); },
+                        "(x >>> y) not defined for x < 0", "unsignedShiftRightReversed");
         } else {
-            expectValue(form == 0 ? receiver.unsignedShiftRightReversed(sk) : receiver.unsignedShiftRightReversed(uk),
+            expectValue(form == 0 ? receiver.unsignedShiftRightReversed(sk)
+                                  : receiver.unsignedShiftRightReversed(uk),
                         right, "unsignedShiftRightReversed");
         }
     }
@@ -141,7 +152,8 @@ void checkDivision(const Int& x, const Mpz& vx, const Int& y, const Mpz& vy) {
     if (sgn(vy) == 0) {
         for (Rounding mode : {Rounding::truncate, Rounding::ceiling, Rounding::floor}) {
             Int r = Int::one;
-            expectError([&] { (void)divModRounded(x, y, r, mode); }, "Divide by zero", "divModRounded by zero");
+            expectError([&] { (void)divModRounded(x, y, r, mode); }, "Divide by zero",
+                        "divModRounded by zero");
             require(!r.hasValue(), "divModRounded by zero left a remainder");
         }
         expectError([&] { (void)x.divide(y); }, "Divide by zero", "divide by zero");
@@ -170,9 +182,10 @@ void checkMachineDivision(const Int& x, const Mpz& vx, std::uint32_t uk) {
     for (int form = 0; form < 2; ++form) {
         const Mpz k = form == 0 ? fromSigned(sk) : fromUnsigned(uk);
         if (sgn(k) == 0) {
-            expectError([&] { (void)(form == 0 ? x.divide(sk) : x.divide(uk)); }, "Divide by zero", "divide(k)");
-            expectError([&] { (void)(form == 0 ? x.remainder(sk) : x.remainder(uk)); }, "Divide by zero",
-                        "remainder(k)");
+            expectError([&] { (void)(form == 0 ? x.divide(sk) : x.divide(uk)); }, "Divide by zero",
+                        "divide(k)");
+            expectError([&] { (void)(form == 0 ? x.remainder(sk) : x.remainder(uk)); },
+                        "Divide by zero", "remainder(k)");
         } else {
             Mpz q, r;
             mpz_tdiv_qr(q, r, vx, k);
@@ -180,15 +193,18 @@ void checkMachineDivision(const Int& x, const Mpz& vx, std::uint32_t uk) {
             expectValue(form == 0 ? x.remainder(sk) : x.remainder(uk), r, "remainder(k)");
         }
         if (sgn(vx) == 0) {
-            expectError([&] { (void)(form == 0 ? x.divideReversed(sk) : x.divideReversed(uk)); }, "Divide by zero",
-                        "divideReversed");
-            expectError([&] { (void)(form == 0 ? x.remainderReversed(sk) : x.remainderReversed(uk)); },
-                        "Divide by zero", "remainderReversed");
+            expectError([&] { (void)(form == 0 ? x.divideReversed(sk) : x.divideReversed(uk)); },
+                        "Divide by zero", "divideReversed");
+            expectError(
+                [&] { (void)(form == 0 ? x.remainderReversed(sk) : x.remainderReversed(uk)); },
+                "Divide by zero", "remainderReversed");
         } else {
             Mpz q, r;
             mpz_tdiv_qr(q, r, k, vx);
-            expectValue(form == 0 ? x.divideReversed(sk) : x.divideReversed(uk), q, "divideReversed");
-            expectValue(form == 0 ? x.remainderReversed(sk) : x.remainderReversed(uk), r, "remainderReversed");
+            expectValue(form == 0 ? x.divideReversed(sk) : x.divideReversed(uk), q,
+                        "divideReversed");
+            expectValue(form == 0 ? x.remainderReversed(sk) : x.remainderReversed(uk), r,
+                        "remainderReversed");
         }
     }
 }
@@ -256,14 +272,14 @@ void checkConversions(const Int& a, const Mpz& va) {
     mpz_fdiv_r_2exp(bits, va, 64);
     std::uint64_t low64 = 0;
     mpz_export(&low64, nullptr, -1, sizeof low64, 0, 0, bits);
-    require(a.toInt() == (fitsInt ? static_cast<std::int32_t>(low64)
-                                  : negative ? std::numeric_limits<std::int32_t>::min()
-                                             : std::numeric_limits<std::int32_t>::max()),
+    require(a.toInt() == (fitsInt    ? static_cast<std::int32_t>(low64)
+                          : negative ? std::numeric_limits<std::int32_t>::min()
+                                     : std::numeric_limits<std::int32_t>::max()),
             "toInt");
     require(a.toUint() == (fitsUint ? static_cast<std::uint32_t>(low64) : 0xFFFFFFFFu), "toUint");
-    require(a.toLong() == (fitsLong ? static_cast<std::int64_t>(low64)
-                                    : negative ? std::numeric_limits<std::int64_t>::min()
-                                               : std::numeric_limits<std::int64_t>::max()),
+    require(a.toLong() == (fitsLong   ? static_cast<std::int64_t>(low64)
+                           : negative ? std::numeric_limits<std::int64_t>::min()
+                                      : std::numeric_limits<std::int64_t>::max()),
             "toLong");
     require(a.toUlong() == (fitsUlong ? low64 : ~std::uint64_t{0}), "toUlong");
     // Below 2^64 in magnitude the extended-precision sum is exact, so the
@@ -312,8 +328,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // With the top bit of the operation byte set, every crossover is at its
     // lowest, so that these small operands reach every product, division and
     // gcd algorithm; without it, the settings kesto runs with.
-    const kesto::bigint::ScopedThresholds setting((op & 0x80) != 0 ? kesto::bigint::lowestThresholds()
-                                                                   : kesto::bigint::Thresholds{});
+    const kesto::bigint::ScopedThresholds setting(
+        (op & 0x80) != 0 ? kesto::bigint::lowestThresholds() : kesto::bigint::Thresholds{});
     // Binary gcd works bit by bit, and the checked build verifies it with
     // the extended algorithm: smaller operands keep the case fast.
     const std::size_t maxLimbs = op % 16 == 12 ? 16 : kMaxOperandLimbs;
@@ -362,12 +378,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expectValue(a.multiply(uk), expected, "multiply(uint32)");
             break;
         case 5:
-        case 6:
-            checkDivision(a, va, b, vb);
-            break;
-        case 7:
-            checkMachineDivision(a, va, uk);
-            break;
+        case 6: checkDivision(a, va, b, vb); break;
+        case 7: checkMachineDivision(a, va, uk); break;
         case 8:
             mpz_and(expected, va, vb);
             expectValue(a.bitAnd(b), expected, "bitAnd(Int)");
@@ -393,24 +405,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expectValue(a.bitXor(uk), expected, "bitXor(uint32)");
             break;
         }
-        case 10:
-            checkShifts(in, a, va);
-            break;
-        case 11:
-            checkReversedShifts(in);
-            break;
-        case 12:
-            checkGcd(a, va, b, vb);
-            break;
-        case 13:
-            checkComparisons(a, va, b, vb, uk);
-            break;
-        case 14:
-            checkConversions(a, va);
-            break;
-        default:
-            checkLimbAccess(in, a, va);
-            break;
+        case 10: checkShifts(in, a, va); break;
+        case 11: checkReversedShifts(in); break;
+        case 12: checkGcd(a, va, b, vb); break;
+        case 13: checkComparisons(a, va, b, vb, uk); break;
+        case 14: checkConversions(a, va); break;
+        default: checkLimbAccess(in, a, va); break;
     }
     // Values are immutable: no operation may have changed its operands.
     expectValue(a, va, "operand a afterwards");

@@ -156,7 +156,8 @@ private:
         return object.kind() == Object::Kind::procedure || object.kind() == Object::Kind::stack;
     }
     static const std::vector<Ref<Object>>& itemsOf(const Object& container) {
-        if (container.kind() == Object::Kind::procedure) return static_cast<const Procedure&>(container).body();
+        if (container.kind() == Object::Kind::procedure)
+            return static_cast<const Procedure&>(container).body();
         return static_cast<const Stack&>(container).items();
     }
     static TextCost leaf(const Object& object) {
@@ -202,7 +203,8 @@ public:
             static_cast<const LibraryProcedure*>(top)->number() <= 3) {
             // Arithmetic on x (below the procedure) and y (aux top) may be
             // about to run; its cost grows with the square of their size.
-            const std::size_t lx = main.size() >= 2 ? numberLimbs(main.items()[main.size() - 2].get()) : 0;
+            const std::size_t lx =
+                main.size() >= 2 ? numberLimbs(main.items()[main.size() - 2].get()) : 0;
             const std::uint64_t l = lx + numberLimbs(aux.top());
             work_ += kSquareWork * l * l;
         }
@@ -240,8 +242,8 @@ public:
         if (main.size() > maxItems || aux.size() > maxItems) return false;
         // Invoking a stack copies all of its items.
         if (aux.size() > auxBefore_) work_ += aux.size() - auxBefore_;
-        return numberLimbs(main.top()) <= kMaxNumberLimbs && numberLimbs(aux.top()) <= kMaxNumberLimbs &&
-               work_ <= kMaxWork;
+        return numberLimbs(main.top()) <= kMaxNumberLimbs &&
+               numberLimbs(aux.top()) <= kMaxNumberLimbs && work_ <= kMaxWork;
     }
 
 private:
@@ -267,8 +269,8 @@ Outcome runDriver(const std::vector<std::string>& args, std::string_view input, 
     const std::string& line = errors.kept;
     if (outcome.status == kErrorStatus) {
         const std::size_t prefix = kErrorLinePrefix.size();
-        if (line.size() <= prefix || line.compare(0, prefix, kErrorLinePrefix) != 0 || line.back() != '\n' ||
-            line.find('\n') != line.size() - 1) {
+        if (line.size() <= prefix || line.compare(0, prefix, kErrorLinePrefix) != 0 ||
+            line.back() != '\n' || line.find('\n') != line.size() - 1) {
             fail("status 1 without exactly one error line: '" + line + "'");
         }
         outcome.error = line.substr(prefix, line.size() - prefix - 1);
@@ -396,8 +398,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BudgetRun budgeted(budget);
     const Outcome outcome = runDriver(args, input, 1 << 16, budgeted);
     if (outcome.status != guarded.status || outcome.error != guarded.error) {
-        fail("driver ended with " + std::to_string(outcome.status) + " '" + outcome.error + "', the stepped run with " +
-             std::to_string(guarded.status) + " '" + guarded.error + "'");
+        fail("driver ended with " + std::to_string(outcome.status) + " '" + outcome.error +
+             "', the stepped run with " + std::to_string(guarded.status) + " '" + guarded.error +
+             "'");
     }
     if (outcome.output != guarded.output || outcome.outputTotal != guarded.outputTotal) {
         fail("the driver and the stepped run wrote different output");
@@ -405,10 +408,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (outcome.status == kErrorStatus && !isKnownUserMessage(outcome.error)) {
         fail("unexpected error message: " + outcome.error);
     }
-    if (outcome.status != 0 && outcome.status != kErrorStatus) fail("exit status " + std::to_string(outcome.status));
+    if (outcome.status != 0 && outcome.status != kErrorStatus)
+        fail("exit status " + std::to_string(outcome.status));
     // Without traces the output is program output: UTF-8 text.
-    if (!options.traceElements && !options.traceStacks && outcome.outputTotal == outcome.output.size() &&
-        !isValidUtf8(outcome.output)) {
+    if (!options.traceElements && !options.traceStacks &&
+        outcome.outputTotal == outcome.output.size() && !isValidUtf8(outcome.output)) {
         fail("program output is not UTF-8");
     }
     return 0;

@@ -32,10 +32,14 @@ int digitValue(unsigned char c) {
 int prefixRadix(std::string_view text) {
     if (text.size() < 2 || text[0] != '0') return 0;
     switch (text[1]) {
-        case 'B': case 'b': return 2;
-        case 'O': case 'o': return 8;
-        case 'D': case 'd': return 10;
-        case 'X': case 'x': return 16;
+        case 'B':
+        case 'b': return 2;
+        case 'O':
+        case 'o': return 8;
+        case 'D':
+        case 'd': return 10;
+        case 'X':
+        case 'x': return 16;
         default: return 0;
     }
 }
@@ -78,7 +82,8 @@ Reading expectedReading(std::string_view text, int radix) {
 }
 
 std::string describe(std::string_view text, int radix) {
-    std::string out = "radix " + std::to_string(radix) + ", text of " + std::to_string(text.size()) + " bytes:";
+    std::string out =
+        "radix " + std::to_string(radix) + ", text of " + std::to_string(text.size()) + " bytes:";
     for (std::size_t i = 0; i < text.size() && i < 64; ++i) {
         char hex[4];
         std::snprintf(hex, sizeof hex, " %02X", static_cast<unsigned char>(text[i]));
@@ -96,16 +101,17 @@ void checkTextToLimbs(std::string_view text, int radix) {
     } catch (const IntException& e) {
         error = e.message();
     }
-    require(error == expected.error,
-            "textToLimbs error '" + error + "', expected '" + expected.error + "'; " + describe(text, radix));
+    require(error == expected.error, "textToLimbs error '" + error + "', expected '" +
+                                         expected.error + "'; " + describe(text, radix));
     if (!error.empty()) return;
     // Zero is the single limb 0; otherwise no zero limb on top.
     require(!limbs.empty() && (limbs.size() == 1 || limbs.back() != 0),
             "textToLimbs result not trimmed; " + describe(text, radix));
     Mpz value;
     fromLimbs(value, limbs.data(), limbs.size());
-    require(mpz_cmp(value, expected.value) == 0,
-            "textToLimbs gave " + value.text() + ", expected " + expected.value.text() + "; " + describe(text, radix));
+    require(mpz_cmp(value, expected.value) == 0, "textToLimbs gave " + value.text() +
+                                                     ", expected " + expected.value.text() + "; " +
+                                                     describe(text, radix));
 }
 
 // The text constructor: one leading sign is stripped from a text of two
@@ -128,13 +134,13 @@ void checkIntFromText(std::string_view text, int radix) {
     } catch (const IntException& e) {
         error = e.message();
     }
-    require(error == expected.error,
-            "Int(text) error '" + error + "', expected '" + expected.error + "'; " + describe(text, radix));
+    require(error == expected.error, "Int(text) error '" + error + "', expected '" +
+                                         expected.error + "'; " + describe(text, radix));
     if (error.empty()) expectValue(x, expected.value, "Int(text)");
 }
 
-std::string expectedFormat(const Mpz& value, int radix, std::uint32_t width, std::uint32_t group, bool zeroFill,
-                           int signStyle) {
+std::string expectedFormat(const Mpz& value, int radix, std::uint32_t width, std::uint32_t group,
+                           bool zeroFill, int signStyle) {
     const int s = sgn(value);
     const std::string digits = groupedDigits(value, radix, group);
     const std::size_t d = digits.size();
@@ -169,7 +175,8 @@ void checkLimbsToText(FuzzedDataProvider& in, int radix) {
     std::size_t count = 0;
     mpz_export(limbs.data(), &count, -1, sizeof(Limb), 0, 0, magnitude);
     const std::size_t extra = in.ConsumeIntegralInRange<std::size_t>(0, 2);
-    const std::string text = kesto::bigint::limbsToText(limbs.data(), count + extra, static_cast<std::uint32_t>(radix), group);
+    const std::string text = kesto::bigint::limbsToText(limbs.data(), count + extra,
+                                                        static_cast<std::uint32_t>(radix), group);
     const std::string digits = groupedDigits(value, radix, group);
     require(text == digits, "limbsToText gave " + text + ", expected " + digits);
 
@@ -228,9 +235,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             checkIntFromText(text, radix);
             break;
         }
-        default:
-            checkLimbsToText(in, radix == -1 ? 10 : radix);
-            break;
+        default: checkLimbsToText(in, radix == -1 ? 10 : radix); break;
     }
     return 0;
 }

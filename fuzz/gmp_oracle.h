@@ -80,7 +80,8 @@ inline Mpz valueOf(const Int& x, const char* where) {
     const Limb* limbs = x.limbData();
     require(n >= 2, std::string(where) + ": fewer than two limbs");
     const Limb sign = limbs[n - 1];
-    require(sign == 0 || sign == bigint::kAllOnes, std::string(where) + ": top limb is no sign limb");
+    require(sign == 0 || sign == bigint::kAllOnes,
+            std::string(where) + ": top limb is no sign limb");
     require(n == 2 || limbs[n - 2] != sign, std::string(where) + ": redundant sign limb");
     Mpz value;
     fromLimbs(value, limbs, n - 1);
@@ -121,15 +122,18 @@ inline std::string groupedDigits(const Mpz& value, int radix, std::uint32_t grou
 // others reach a few levels of Karatsuba's split.
 constexpr std::size_t kMaxOperandLimbs = 64;
 
-inline std::vector<Limb> consumeMagnitude(FuzzedDataProvider& in, std::size_t maxLimbs = kMaxOperandLimbs) {
+inline std::vector<Limb> consumeMagnitude(FuzzedDataProvider& in,
+                                          std::size_t maxLimbs = kMaxOperandLimbs) {
     const std::uint8_t shape = in.ConsumeIntegral<std::uint8_t>();
-    const std::size_t n = in.ConsumeIntegralInRange<std::size_t>(0, (shape & 0x80) ? maxLimbs : std::min<std::size_t>(maxLimbs, 4));
+    const std::size_t n = in.ConsumeIntegralInRange<std::size_t>(
+        0, (shape & 0x80) ? maxLimbs : std::min<std::size_t>(maxLimbs, 4));
     std::vector<Limb> limbs(n, 0);
     switch (shape % 7) {
         case 0:
         case 1: {  // raw bytes
             std::vector<std::uint8_t> bytes = in.ConsumeBytes<std::uint8_t>(n * sizeof(Limb));
-            for (std::size_t i = 0; i < bytes.size(); ++i) limbs[i / 4] |= Limb{bytes[i]} << (8 * (i % 4));
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                limbs[i / 4] |= Limb{bytes[i]} << (8 * (i % 4));
             break;
         }
         case 2:  // all ones
@@ -153,7 +157,8 @@ inline std::vector<Limb> consumeMagnitude(FuzzedDataProvider& in, std::size_t ma
         }
         default: {  // raw bytes under a top limb with its high bit set
             std::vector<std::uint8_t> bytes = in.ConsumeBytes<std::uint8_t>(n * sizeof(Limb));
-            for (std::size_t i = 0; i < bytes.size(); ++i) limbs[i / 4] |= Limb{bytes[i]} << (8 * (i % 4));
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                limbs[i / 4] |= Limb{bytes[i]} << (8 * (i % 4));
             if (n != 0) limbs[n - 1] |= 0x80000000u;
             break;
         }

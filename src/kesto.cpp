@@ -83,7 +83,8 @@ public:
             ssize_t written = ::write(fd_, data, size);
             if (written >= 0) return static_cast<std::size_t>(written);
             if (errno == EINTR || waitedFor(fd_, POLLOUT)) continue;
-            throw Exception(std::string("Couldn't write to ") + name_ + ": " + std::strerror(errno));
+            throw Exception(std::string("Couldn't write to ") + name_ + ": " +
+                            std::strerror(errno));
         }
     }
     bool isTerminal() const override { return ::isatty(fd_) == 1; }

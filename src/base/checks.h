@@ -33,8 +33,8 @@ bool separate(const T* a, std::size_t n, std::type_identity_t<const T*> b, std::
 // KESTO_ASSERT(condition) or KESTO_ASSERT(condition, "what went wrong").
 #if defined(KESTO_CHECKS)
 #define KESTO_CHECKS_ENABLED 1
-#define KESTO_ASSERT(condition, ...)                                                  \
-    ((condition) ? static_cast<void>(0)                                               \
+#define KESTO_ASSERT(condition, ...)    \
+    ((condition) ? static_cast<void>(0) \
                  : ::kesto::checkFailed(#condition, "" __VA_ARGS__, __FILE__, __LINE__))
 #else
 #define KESTO_CHECKS_ENABLED 0

@@ -9,8 +9,6 @@ namespace kesto {
 
 void secureWipe(void* data, std::size_t bytes) noexcept;
 
-inline void secureWipe(std::string& text) noexcept {
-    secureWipe(text.data(), text.size());
-}
+inline void secureWipe(std::string& text) noexcept { secureWipe(text.data(), text.size()); }
 
 }  // namespace kesto

@@ -59,7 +59,9 @@ SmallValue smallValue(std::uint64_t magnitude, bool negative) noexcept {
     return {{low, high, sign}, 3};
 }
 
-SmallValue smallValue(std::int64_t value) noexcept { return smallValue(magnitudeOf(value), value < 0); }
+SmallValue smallValue(std::int64_t value) noexcept {
+    return smallValue(magnitudeOf(value), value < 0);
+}
 
 // dest[0..nl] = l + s, where s (ns <= nl limbs) is extended by its sign limb
 // and the top limb receives the sum of both sign limbs and the last carry.
@@ -128,7 +130,9 @@ public:
     }
 
 private:
-    ScratchLimbs* scratch() noexcept { return std::launder(reinterpret_cast<ScratchLimbs*>(storage_)); }
+    ScratchLimbs* scratch() noexcept {
+        return std::launder(reinterpret_cast<ScratchLimbs*>(storage_));
+    }
 
     alignas(ScratchLimbs) unsigned char storage_[sizeof(ScratchLimbs)];
     bool made_ = false;
@@ -190,7 +194,8 @@ Int Int::subtract(const Int& b) const {
     KESTO_CHECK_NORMAL(b);
     if (zeroValue(b)) return *this;
     if (size_ == 2 && b.size_ == 2) {
-        const SmallValue difference = smallValue(twoLimbValue(limbData()) - twoLimbValue(b.limbData()));
+        const SmallValue difference =
+            smallValue(twoLimbValue(limbData()) - twoLimbValue(b.limbData()));
         Int result = allocate(difference.length);
         std::copy_n(difference.limbs, difference.length, result.mutableData());
         return result;
@@ -231,7 +236,8 @@ Int Int::multiply(const Int& b) const {
         const std::uint64_t magnitudeB = magnitudeOf(valueB);
         // Only (-2^32)^2 = 2^64 overflows 64 bits.
         if (magnitudeA < kLimbBase || magnitudeB < kLimbBase) {
-            const SmallValue product = smallValue(magnitudeA * magnitudeB, (valueA < 0) != (valueB < 0));
+            const SmallValue product =
+                smallValue(magnitudeA * magnitudeB, (valueA < 0) != (valueB < 0));
             Int result = allocate(product.length);
             std::copy_n(product.limbs, product.length, result.mutableData());
             return result;
@@ -275,7 +281,8 @@ Int Int::multiply(std::uint32_t k) const {
     if (k == 1) return *this;
     if (size_ == 2) return multiply(Int(k));
     if (k <= kLargestTableFactor) return multiplyByTable(*this, k);
-    return build(std::size_t{size_} + 1, [&](Limb* out) { multiplySignedByLimb(out, limbData(), size_, k); });
+    return build(std::size_t{size_} + 1,
+                 [&](Limb* out) { multiplySignedByLimb(out, limbData(), size_, k); });
 }
 
 // ---------------------------------------------------------------------------
@@ -310,7 +317,9 @@ Int Int::remainderReversed(std::uint32_t k) const { return Int(k).remainder(*thi
 
 Int abs(const Int& x) { return negativeValue(x) ? x.negate() : x; }
 
-Int divMod(const Int& x, const Int& y, Int& r) { return divModRounded(x, y, r, Rounding::truncate); }
+Int divMod(const Int& x, const Int& y, Int& r) {
+    return divModRounded(x, y, r, Rounding::truncate);
+}
 
 namespace {
 
@@ -365,7 +374,8 @@ Int divModRounded(const Int& x, const Int& y, Int& r, Rounding mode) {
     if (zeroValue(y)) throw IntException("Divide by zero");
     KESTO_CHECK_NORMAL(x);
     KESTO_CHECK_NORMAL(y);
-    KESTO_ASSERT(mode == Rounding::truncate || mode == Rounding::ceiling || mode == Rounding::floor);
+    KESTO_ASSERT(mode == Rounding::truncate || mode == Rounding::ceiling ||
+                 mode == Rounding::floor);
 
     const bool xNegative = negativeValue(x);
     const bool yNegative = negativeValue(y);
@@ -425,14 +435,15 @@ Int divModRounded(const Int& x, const Int& y, Int& r, Rounding mode) {
             Limb* quotientLimbs = q.mutableData();
             Limb* restLimbs = r.mutableData();
             if (divisor.length == 1) {
-                restLimbs[0] = divLimb(quotientLimbs, dividend.limbs, divisor.limbs[0], dividend.length);
+                restLimbs[0] =
+                    divLimb(quotientLimbs, dividend.limbs, divisor.limbs[0], dividend.length);
             } else if (bitLength(dividend.limbs, dividend.length) <=
                        bitLength(divisor.limbs, divisor.length) + kLimbBits - 1) {
                 quotientLimbs[0] = divideOneLimbQuotient(restLimbs, dividend.limbs, dividend.length,
                                                          divisor.limbs, divisor.length);
             } else {
-                divideLimbs(quotientLimbs, restLimbs, dividend.limbs, dividend.length, divisor.limbs,
-                            divisor.length);
+                divideLimbs(quotientLimbs, restLimbs, dividend.limbs, dividend.length,
+                            divisor.limbs, divisor.length);
             }
             bool restNegative = xNegative;
             if (awayFromZero && !allZero(restLimbs, divisor.length)) {

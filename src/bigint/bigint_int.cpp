@@ -77,7 +77,8 @@ void Int::normalize() noexcept {
     // a fitting one, so long-lived values do not pin the memory of their
     // intermediate results. Without memory for the move it stays.
     if (length > block->capacity / 2) return;
-    void* memory = ::operator new(sizeof(Block) + std::size_t{length} * sizeof(Limb), std::nothrow);
+    void* memory =
+        ::operator new (sizeof(Block) + std::size_t{length} * sizeof(Limb), std::nothrow);
     if (memory == nullptr) return;
     Block* fitting = static_cast<Block*>(memory);
     fitting->refs = 1;
@@ -219,10 +220,12 @@ int Int::compare(const Int& other) const noexcept {
     // With equal signs, two's complement order is the unsigned order of the
     // limbs once the shorter array is extended by its sign limb.
     if (size_ > other.size_) {
-        const int result = compareRepeated(a + other.size_, static_cast<Limb>(signB), size_ - other.size_);
+        const int result =
+            compareRepeated(a + other.size_, static_cast<Limb>(signB), size_ - other.size_);
         if (result != 0) return result;
     } else if (other.size_ > size_) {
-        const int result = compareRepeatedReversed(static_cast<Limb>(signA), b + size_, other.size_ - size_);
+        const int result =
+            compareRepeatedReversed(static_cast<Limb>(signA), b + size_, other.size_ - size_);
         if (result != 0) return result;
     }
     return compareLimbs(a, b, std::min(size_, other.size_));
@@ -256,7 +259,9 @@ bool Int::equals(const Int& other) const noexcept {
     return a == b || equalLimbs(a, b, size_);
 }
 
-bool Int::equals(std::int32_t k) const noexcept { return fitsInt() && limbData()[0] == static_cast<Limb>(k); }
+bool Int::equals(std::int32_t k) const noexcept {
+    return fitsInt() && limbData()[0] == static_cast<Limb>(k);
+}
 
 bool Int::isSameObject(const Int& other) const noexcept {
     if (size_ != other.size_) return false;
@@ -311,7 +316,8 @@ std::string Int::format(std::int32_t radix, std::uint32_t width, std::uint32_t g
     const bool negative = isNegative();
     const bool valueIsZero = isZero();
     const Int magnitude = negative ? negate() : *this;
-    std::string digits = limbsToText(magnitude.limbData(), magnitude.size_, static_cast<std::uint32_t>(radix), group);
+    std::string digits = limbsToText(magnitude.limbData(), magnitude.size_,
+                                     static_cast<std::uint32_t>(radix), group);
 
     const std::size_t digitCount = digits.size();
     const std::size_t length = std::max<std::size_t>(digitCount + 1, width);
@@ -507,7 +513,6 @@ Int Int::complement() const {
 
 namespace {
 
-
 // -n as an unsigned count; -2^31 gives 2^31.
 std::uint32_t negatedCount(std::int32_t n) noexcept { return 0u - static_cast<std::uint32_t>(n); }
 
@@ -554,7 +559,8 @@ Int Int::shiftRightUnsigned(std::uint32_t n) const {
 Int Int::shiftLeft(std::uint32_t count) const { return shiftLeftUnsigned(count); }
 
 Int Int::shiftLeft(std::int32_t count) const {
-    return count < 0 ? shiftRightUnsigned(negatedCount(count)) : shiftLeftUnsigned(static_cast<std::uint32_t>(count));
+    return count < 0 ? shiftRightUnsigned(negatedCount(count))
+                     : shiftLeftUnsigned(static_cast<std::uint32_t>(count));
 }
 
 Int Int::shiftLeft(const Int& count) const {
@@ -569,7 +575,8 @@ Int Int::shiftLeft(const Int& count) const {
 Int Int::shiftRight(std::uint32_t count) const { return shiftRightUnsigned(count); }
 
 Int Int::shiftRight(std::int32_t count) const {
-    return count < 0 ? shiftLeftUnsigned(negatedCount(count)) : shiftRightUnsigned(static_cast<std::uint32_t>(count));
+    return count < 0 ? shiftLeftUnsigned(negatedCount(count))
+                     : shiftRightUnsigned(static_cast<std::uint32_t>(count));
 }
 
 Int Int::shiftRight(const Int& count) const {
@@ -588,7 +595,8 @@ Int Int::unsignedShiftRight(std::uint32_t count) const {
 }
 
 Int Int::unsignedShiftRight(std::int32_t count) const {
-    return count < 0 ? shiftLeftUnsigned(negatedCount(count)) : unsignedShiftRight(static_cast<std::uint32_t>(count));
+    return count < 0 ? shiftLeftUnsigned(negatedCount(count))
+                     : unsignedShiftRight(static_cast<std::uint32_t>(count));
 }
 
 Int Int::unsignedShiftRight(const Int& count) const {
@@ -605,8 +613,12 @@ Int Int::shiftLeftReversed(std::int32_t k) const { return Int(k).shiftLeft(*this
 Int Int::shiftLeftReversed(std::uint32_t k) const { return Int(k).shiftLeft(*this); }
 Int Int::shiftRightReversed(std::uint32_t k) const { return Int(k).shiftRight(*this); }
 Int Int::shiftRightReversed(std::int32_t k) const { return Int(k).shiftRight(*this); }
-Int Int::unsignedShiftRightReversed(std::uint32_t k) const { return Int(k).unsignedShiftRight(*this); }
-Int Int::unsignedShiftRightReversed(std::int32_t k) const { return Int(k).unsignedShiftRight(*this); }
+Int Int::unsignedShiftRightReversed(std::uint32_t k) const {
+    return Int(k).unsignedShiftRight(*this);
+}
+Int Int::unsignedShiftRightReversed(std::int32_t k) const {
+    return Int(k).unsignedShiftRight(*this);
+}
 
 std::uint32_t ge2(const Int& x) {
     KESTO_CHECK_NORMAL(x);
@@ -614,7 +626,8 @@ std::uint32_t ge2(const Int& x) {
     // give the answer for negative values as well.
     const Limb* limbs = x.limbData();
     for (std::uint32_t i = 0; i < x.size_; ++i) {
-        if (limbs[i] != 0) return i * kLimbBits + static_cast<std::uint32_t>(std::countr_zero(limbs[i]));
+        if (limbs[i] != 0)
+            return i * kLimbBits + static_cast<std::uint32_t>(std::countr_zero(limbs[i]));
     }
     throw IntException("ge2(x) not defined for x == 0");
 }

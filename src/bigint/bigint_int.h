@@ -124,7 +124,9 @@ public:
     }
     bool isPositive() const noexcept { return !isNegative() && !isZero(); }
     bool isNegative() const noexcept { return (limbData()[size_ - 1] >> (kLimbBits - 1)) != 0; }
-    std::int32_t signLimb() const noexcept { return static_cast<std::int32_t>(limbData()[size_ - 1]); }
+    std::int32_t signLimb() const noexcept {
+        return static_cast<std::int32_t>(limbData()[size_ - 1]);
+    }
     int compare(const Int& other) const noexcept;
     int compare(std::int32_t k) const;
     int compare(std::uint32_t k) const;
@@ -220,7 +222,9 @@ private:
     void normalize() noexcept;
     void checkNormal() const noexcept;
     bool onHeap() const noexcept { return size_ > kInlineLimbs; }
-    void copyStorage(const Int& other) noexcept { std::memcpy(&inline_, &other.inline_, sizeof inline_); }
+    void copyStorage(const Int& other) noexcept {
+        std::memcpy(&inline_, &other.inline_, sizeof inline_);
+    }
     void release() noexcept {
         if (onHeap() && --block_->refs == 0) freeBlock(block_);
     }

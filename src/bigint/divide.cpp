@@ -265,9 +265,8 @@ Word divideSquare(Limb* quotient, Limb* u, const Limb* d, std::size_t k, const D
     }
 
     const Word lowTop =
-        lo < smallest
-            ? schoolbookDivide(quotient, words(u, hi), 2 * lo, words(d, hi), lo, top)
-            : divideSquare(quotient, words(u, hi), words(d, hi), lo, top, product);
+        lo < smallest ? schoolbookDivide(quotient, words(u, hi), 2 * lo, words(d, hi), lo, top)
+                      : divideSquare(quotient, words(u, hi), words(d, hi), lo, top, product);
     multiplyWords(product, d, hi, quotient, lo);
     borrow = subWords(u, u, product, k);
     if (lowTop != 0) borrow += subWords(words(u, lo), words(u, lo), d, hi);
@@ -428,8 +427,8 @@ void divideWords(Limb* quotient, Limb* u, std::size_t nn, const Limb* d, std::si
     std::size_t position = qn - first;
     Word quotientTop = 0;
     if (first != 0) {
-        quotientTop = divideBlock(words(quotient, position), words(u, position), first, d, dn, top,
-                                  product);
+        quotientTop =
+            divideBlock(words(quotient, position), words(u, position), first, d, dn, top, product);
     } else if (newton) {
         if (compareWords(words(u, qn), d, dn) >= 0) {
             subWords(words(u, qn), words(u, qn), d, dn);
@@ -437,8 +436,8 @@ void divideWords(Limb* quotient, Limb* u, std::size_t nn, const Limb* d, std::si
         }
     } else {
         position -= dn;
-        quotientTop = divideBlock(words(quotient, position), words(u, position), dn, d, dn, top,
-                                  product);
+        quotientTop =
+            divideBlock(words(quotient, position), words(u, position), dn, d, dn, top, product);
     }
     setWordAt(quotient, qn, quotientTop);
     while (position > 0) {
@@ -519,8 +518,8 @@ void divideWide(Limb* quotient, Limb* remainder, const Limb* dividend, std::size
 // tests divisor * quotient + remainder = dividend, remainder < divisor, on
 // every fourth large one (a product each, on top of the one that Int's
 // division checks).
-void checkDivision(const Limb* quotient, const Limb* remainder, const Limb* dividend,
-                   std::size_t m, const Limb* divisor, std::size_t n) {
+void checkDivision(const Limb* quotient, const Limb* remainder, const Limb* dividend, std::size_t m,
+                   const Limb* divisor, std::size_t n) {
     static std::size_t largeDivisions = 0;  // a plain counter: kesto is single-threaded
     const std::size_t ql = m - n + 1;
     if (m <= 256) {

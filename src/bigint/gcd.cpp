@@ -22,7 +22,6 @@ namespace kesto::bigint {
 
 namespace {
 
-
 // Stein's method on machine words; u and v are not zero.
 std::uint64_t binaryGcd(std::uint64_t u, std::uint64_t v) noexcept {
     const int common = std::countr_zero(u | v);
@@ -165,8 +164,8 @@ Int gcdOfPositive(const Int& a, const Int& b) {
     if (a.equals(1u) || b.equals(1u)) return Int::one;
     if (a.length() <= 3 && b.length() <= 3) {
         // Both fit a machine word.
-        return Int(binaryGcd(toWord(a.limbData(), a.length() - 1),
-                             toWord(b.limbData(), b.length() - 1)));
+        return Int(
+            binaryGcd(toWord(a.limbData(), a.length() - 1), toWord(b.limbData(), b.length() - 1)));
     }
     if (a.equals(b)) return a;
     const bool aLonger = a.length() >= b.length();
@@ -292,7 +291,8 @@ Int extendedGcd(const Int& a, const Int& b, Int& x, Int& y) {
     KESTO_ASSERT(second.compare(0) > 0);
     KESTO_ASSERT(first.compare(0) > 0);
     // Each coefficient goes to the out parameter of its own number.
-    const Int g = second.compare(first) > 0 ? euclid(second, first, y, x) : euclid(first, second, x, y);
+    const Int g =
+        second.compare(first) > 0 ? euclid(second, first, y, x) : euclid(first, second, x, y);
 #if KESTO_VERIFY_ENABLED
     KESTO_ASSERT(second.multiply(y).add(first.multiply(x)).equals(g),
                  "the cofactors do not give the divisor");

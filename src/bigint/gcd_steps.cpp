@@ -145,13 +145,14 @@ Limb remainderByLimb(const Limb* x, std::size_t n, Limb d) noexcept {
     while (i % 4 != 0) {
         --i;
         const Word high = static_cast<Word>(sum >> 64);
-        sum = static_cast<GcdWide>(high) * power[2] + static_cast<GcdWide>(static_cast<Word>(sum)) * power[1] +
-              wordAt(x, i);
+        sum = static_cast<GcdWide>(high) * power[2] +
+              static_cast<GcdWide>(static_cast<Word>(sum)) * power[1] + wordAt(x, i);
     }
     while (i != 0) {
         i -= 4;
         const Word high = static_cast<Word>(sum >> 64);
-        sum = static_cast<GcdWide>(high) * power[5] + static_cast<GcdWide>(static_cast<Word>(sum)) * power[4] +
+        sum = static_cast<GcdWide>(high) * power[5] +
+              static_cast<GcdWide>(static_cast<Word>(sum)) * power[4] +
               static_cast<GcdWide>(wordAt(x, i + 3)) * power[3] +
               static_cast<GcdWide>(wordAt(x, i + 2)) * power[2] +
               static_cast<GcdWide>(wordAt(x, i + 1)) * power[1] + wordAt(x, i);

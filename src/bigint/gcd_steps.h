@@ -43,8 +43,8 @@ inline constexpr std::size_t kMaxCofactorSteps = 192;
 // times the dropped part). Returns the number of steps, 0 when not one
 // qualifies; their quotients go to `quotients` when it is given. No step
 // leaves a remainder below `floor`.
-std::size_t lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c,
-                            std::uint64_t* quotients = nullptr, GcdWide floor = 0) noexcept;
+std::size_t lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c, std::uint64_t* quotients = nullptr,
+                            GcdWide floor = 0) noexcept;
 
 // The 128 bits of x (n limbs, zero beyond) from bit `shift` up.
 GcdWide bitsAt(const Limb* x, std::size_t n, std::size_t shift) noexcept;

@@ -288,10 +288,9 @@ bool reduceByRuns(Pair& pair, std::size_t room, Matrix& m, std::size_t floorBits
             const std::size_t floorAtShift = floorBits > shift ? floorBits - shift : 0;
             const GcdWide runFloor = GcdWide{1} << std::min<std::size_t>(floorAtShift, 127);
             Cofactors c;
-            const std::size_t steps =
-                lehmerCofactors(bitsAt(pair.first, pair.firstLength, shift),
-                                bitsAt(pair.second, pair.secondLength, shift), c, quotients,
-                                runFloor);
+            const std::size_t steps = lehmerCofactors(bitsAt(pair.first, pair.firstLength, shift),
+                                                      bitsAt(pair.second, pair.secondLength, shift),
+                                                      c, quotients, runFloor);
             if (steps != 0) {
                 // Limbs above the first's length are zero up to the room.
                 const std::size_t n = pair.firstLength + pair.firstLength % 2;
@@ -359,9 +358,8 @@ std::size_t scratchForReduce(std::size_t room) {
 
 // (alpha; beta) = sub^-1 (first; second), written over the pair when both
 // come out with floorBits bits or more; m then becomes m * sub (when given).
-bool applyReduction(Pair& pair, std::size_t room, Matrix* m, const Matrix& sub,
-                    const Pair& top, std::size_t dropped, std::size_t floorBits, Arena& arena,
-                    bool keepOrder) {
+bool applyReduction(Pair& pair, std::size_t room, Matrix* m, const Matrix& sub, const Pair& top,
+                    std::size_t dropped, std::size_t floorBits, Arena& arena, bool keepOrder) {
     const std::size_t mark = arena.mark();
     std::size_t entryLength = 0;
     for (std::size_t length : sub.length) entryLength = std::max(entryLength, length);
@@ -480,9 +478,9 @@ bool reduceByLeadingPart(Pair& pair, std::size_t room, Matrix* m, std::size_t dr
     top.secondLength = significantLength(top.second, top.secondLength);
     Matrix sub = takeIdentity(arena, topRoom + 4);
     const std::size_t termsMark = terms != nullptr ? terms->mark() : 0;
-    const bool reduced = reduce(top, topRoom, sub, arena, terms) &&
-                         applyReduction(pair, room, m, sub, top, dropped, floorBits, arena,
-                                        terms != nullptr);
+    const bool reduced =
+        reduce(top, topRoom, sub, arena, terms) &&
+        applyReduction(pair, room, m, sub, top, dropped, floorBits, arena, terms != nullptr);
     if (!reduced && terms != nullptr) terms->truncate(termsMark);
     arena.release(mark);
     return reduced;
@@ -511,7 +509,8 @@ bool reduce(Pair& pair, std::size_t room, Matrix& m, Arena& arena, Terms* terms)
         const std::size_t keep = 2 * (floorBits + kMarginBits);
         std::size_t dropped = keep < firstBits ? 0 : (keep - firstBits + kLimbBits - 1) / kLimbBits;
         dropped = std::max(dropped, pair.firstLength - (n + 1) / 2);
-        progress = reduceByLeadingPart(pair, room, &m, dropped, floorBits, arena, terms) || progress;
+        progress =
+            reduceByLeadingPart(pair, room, &m, dropped, floorBits, arena, terms) || progress;
     }
     return progress;
 }
@@ -523,8 +522,9 @@ bool reduce(Pair& pair, std::size_t room, Matrix& m, Arena& arena, Terms* terms)
 void reduceWhileLong(Int& a, Int& b, const std::function<void(const Int&)>* term) {
     const std::size_t room = a.limbCount() + 2;
     const std::size_t topRoom = room;  // the leading two thirds, rounded up generously
-    Arena arena(2 * room + 2 * topRoom + 4 * (topRoom + 4) +
-                std::max(scratchForReduce(topRoom), 2 * room + 2 * (room + topRoom + 4) + 2 * room));
+    Arena arena(
+        2 * room + 2 * topRoom + 4 * (topRoom + 4) +
+        std::max(scratchForReduce(topRoom), 2 * room + 2 * (room + topRoom + 4) + 2 * room));
     Pair pair{arena.take(room), arena.take(room), a.limbCount(), b.limbCount()};
     setLimbs(pair.first, room, a.limbData(), pair.firstLength);
     setLimbs(pair.second, room, b.limbData(), pair.secondLength);

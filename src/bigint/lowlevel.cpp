@@ -9,7 +9,6 @@ namespace kesto::bigint {
 
 namespace {
 
-
 inline Limb lowHalf(DoubleLimb value) noexcept { return static_cast<Limb>(value); }
 inline Limb highHalf(DoubleLimb value) noexcept { return static_cast<Limb>(value >> kLimbBits); }
 
@@ -253,8 +252,8 @@ Limb subMulLimb(Limb* dest, const Limb* src, Limb factor, std::size_t n) {
     return static_cast<Limb>(carry);
 }
 
-void longDivide(Limb* quotient, std::size_t q, Limb* remainder, std::size_t r,
-                const Limb* dividend, std::size_t m, const Limb* divisor, std::size_t n) {
+void longDivide(Limb* quotient, std::size_t q, Limb* remainder, std::size_t r, const Limb* dividend,
+                std::size_t m, const Limb* divisor, std::size_t n) {
     KESTO_ASSERT(m >= n);
     KESTO_ASSERT(m + 1 - n <= q);
     KESTO_ASSERT(r >= n);

@@ -79,8 +79,8 @@ void clearLimbs(Limb* dest, std::size_t n);
 // quotient (q limbs, m-n+1 <= q <= m+1) = floor(dividend / divisor);
 // remainder[0..n) = dividend mod divisor (remainder limbs from n up are left
 // alone). The divisor has n >= 1 limbs and a top limb that is not 0.
-void longDivide(Limb* quotient, std::size_t q, Limb* remainder, std::size_t r,
-                const Limb* dividend, std::size_t m, const Limb* divisor, std::size_t n);
+void longDivide(Limb* quotient, std::size_t q, Limb* remainder, std::size_t r, const Limb* dividend,
+                std::size_t m, const Limb* divisor, std::size_t n);
 
 // A zero-filled scratch block of limbs that is wiped before it is released.
 // Small blocks live inside the object, so short operations do not allocate.

@@ -164,8 +164,8 @@ void combineMiddle(Limb* window, std::size_t w, const Limb* middle, std::size_t 
     __extension__ typedef __int128 SignedDoubleWord;
     for (; i + 2 <= common; i += 2) {
         const SignedDoubleWord sum = static_cast<SignedDoubleWord>(loadWord(window + i)) +
-                                     loadWord(middle + i) - loadWord(low + i) -
-                                     loadWord(high + i) + carry;
+                                     loadWord(middle + i) - loadWord(low + i) - loadWord(high + i) +
+                                     carry;
         storeWord(window + i, static_cast<Word>(sum));
         carry = static_cast<std::int64_t>(sum >> 64);
     }
@@ -284,8 +284,7 @@ void schoolbookMultiply(Limb* result, const Limb* a, std::size_t la, const Limb*
 #endif
 }
 
-void karatsubaMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* b,
-                       std::size_t lb) {
+void karatsubaMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* b, std::size_t lb) {
     KESTO_ASSERT(la >= lb && lb >= 1 && la >= 2);
     const std::size_t total = la + lb;
     // When b is shorter than half of a, b has no high part (k = lb).

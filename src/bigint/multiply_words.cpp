@@ -17,7 +17,6 @@ namespace {
 // The thresholds count limbs; the methods here count words.
 std::size_t inLimbs(std::size_t words) { return 2 * words; }
 
-
 // r[0..n) = x*y, returns the high word.
 Word mulRow(Word* r, const Word* x, std::size_t n, Word y) {
     Word carry = 0;
@@ -168,8 +167,8 @@ Word doubleAndAdd(Word* r, const Word* x, const Word* y, std::size_t n) {
 void valueAtTwo(Word* x, const Word* a, std::size_t k, std::size_t high, Word* padded) {
     std::memcpy(padded, a + 2 * k, high * sizeof(Word));
     std::fill(padded + high, padded + k, Word{0});
-    x[k] = doubleAndAdd(x, padded, a + k, k);    // 2 a2 + a1
-    const Word top = doubleAndAdd(x, x, a, k);   // 2 (2 a2 + a1) + a0
+    x[k] = doubleAndAdd(x, padded, a + k, k);   // 2 a2 + a1
+    const Word top = doubleAndAdd(x, x, a, k);  // 2 (2 a2 + a1) + a0
     x[k] = 2 * x[k] + top;
 }
 
@@ -282,8 +281,7 @@ void toom3Interpolate(Word* r, std::size_t k, std::size_t total, Word* v1, Word*
 // Toom-3: both operands in three parts of k = ceil(na/3) words, the
 // product's five coefficients from its values at 0, 1, -1, 2 and infinity.
 // Needs na >= nb > 2k.
-void toom3(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
-           Word* scratch) {
+void toom3(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb, Word* scratch) {
     const std::size_t k = (na + 2) / 3, highA = na - 2 * k, highB = nb - 2 * k;
     KESTO_ASSERT(nb > 2 * k && highA >= highB);
     const std::size_t w = 2 * k + 2;  // one word more than the values need
@@ -459,39 +457,21 @@ void multiplyWords(Word* r, const Word* a, std::size_t na, const Word* b, std::s
                    Word* scratch) {
     KESTO_ASSERT(na >= nb && nb >= 1);
     switch (productMethod(na, nb)) {
-        case Method::basecase:
-            basecaseMultiply(r, a, na, b, nb);
-            break;
-        case Method::karatsuba:
-            karatsuba(r, a, na, b, nb, scratch);
-            break;
-        case Method::toom3:
-            toom3(r, a, na, b, nb, scratch);
-            break;
-        case Method::pieces:
-            multiplyInPieces(r, a, na, b, nb, scratch);
-            break;
-        case Method::transform:
-            transformMultiply(r, a, na, b, nb);
-            break;
+        case Method::basecase: basecaseMultiply(r, a, na, b, nb); break;
+        case Method::karatsuba: karatsuba(r, a, na, b, nb, scratch); break;
+        case Method::toom3: toom3(r, a, na, b, nb, scratch); break;
+        case Method::pieces: multiplyInPieces(r, a, na, b, nb, scratch); break;
+        case Method::transform: transformMultiply(r, a, na, b, nb); break;
     }
 }
 
 void squareWords(Word* r, const Word* a, std::size_t n, Word* scratch) {
     switch (squareMethod(n)) {
-        case Method::basecase:
-            basecaseSquare(r, a, n);
-            break;
-        case Method::karatsuba:
-            karatsubaSquare(r, a, n, scratch);
-            break;
-        case Method::toom3:
-            toom3Square(r, a, n, scratch);
-            break;
+        case Method::basecase: basecaseSquare(r, a, n); break;
+        case Method::karatsuba: karatsubaSquare(r, a, n, scratch); break;
+        case Method::toom3: toom3Square(r, a, n, scratch); break;
         case Method::pieces:
-        case Method::transform:
-            transformSquare(r, a, n);
-            break;
+        case Method::transform: transformSquare(r, a, n); break;
     }
 }
 
@@ -499,8 +479,8 @@ void squareWords(Word* r, const Word* a, std::size_t n, Word* scratch) {
 
 namespace {
 
-using words::Word;
 using words::mulHigh;
+using words::Word;
 
 std::size_t wordsFor(std::size_t limbs) { return (limbs + 1) / 2; }
 
@@ -607,7 +587,8 @@ void multiplyByWords(Limb* result, const Limb* a, std::size_t la, const Limb* b,
         return;
     }
     const words::Method method = words::productMethod(na, nb);
-    const bool needsScratch = method != words::Method::basecase && method != words::Method::transform;
+    const bool needsScratch =
+        method != words::Method::basecase && method != words::Method::transform;
     const std::size_t scratch = needsScratch ? words::productScratch(na) : 0;
     words::ScratchWords block(2 * (na + nb) + scratch);
     Word* x = block.data();
@@ -638,7 +619,8 @@ void squareByWords(Limb* result, const Limb* a, std::size_t n) {
         return;
     }
     const words::Method method = words::squareMethod(words);
-    const bool needsScratch = method != words::Method::basecase && method != words::Method::transform;
+    const bool needsScratch =
+        method != words::Method::basecase && method != words::Method::transform;
     const std::size_t scratch = needsScratch ? words::productScratch(words) : 0;
     words::ScratchWords block(3 * words + scratch);
     Word* x = block.data();

@@ -38,10 +38,14 @@ RadixInfo radixInfoFor(std::uint32_t radix) {
 std::int32_t prefixRadix(std::string_view text) {
     if (text[0] != '0') return 0;
     switch (text[1]) {
-        case 'B': case 'b': return 2;
-        case 'O': case 'o': return 8;
-        case 'D': case 'd': return 10;
-        case 'X': case 'x': return 16;
+        case 'B':
+        case 'b': return 2;
+        case 'O':
+        case 'o': return 8;
+        case 'D':
+        case 'd': return 10;
+        case 'X':
+        case 'x': return 16;
         default: return 0;
     }
 }
@@ -52,7 +56,8 @@ using Digit = unsigned char;
 // A zero-filled array of digit values, wiped before it is released.
 class DigitBuffer {
 public:
-    explicit DigitBuffer(std::size_t count) : data_(std::make_unique<Digit[]>(count)), size_(count) {}
+    explicit DigitBuffer(std::size_t count)
+        : data_(std::make_unique<Digit[]>(count)), size_(count) {}
     ~DigitBuffer() { secureWipe(data_.get(), size_); }
     DigitBuffer(const DigitBuffer&) = delete;
     DigitBuffer& operator=(const DigitBuffer&) = delete;
@@ -148,7 +153,8 @@ Limb hornerChunk(const Digit* digits, std::size_t& next, std::size_t length, std
     return value;
 }
 
-std::vector<Limb> digitsToLimbsGeneral(const Digit* digits, std::size_t count, std::uint32_t radix) {
+std::vector<Limb> digitsToLimbsGeneral(const Digit* digits, std::size_t count,
+                                       std::uint32_t radix) {
     const RadixInfo info = radixInfoFor(radix);
     const std::size_t perLimb = info.digitsPerLimb;
     std::vector<Limb> limbs(count / perLimb + 1);
@@ -199,7 +205,8 @@ std::vector<Limb> decimalDigitsToLimbs(const Digit* digits, std::size_t count) {
     while (next != 0) {
         unsigned __int128 carry = chunkOf(kDigitsPerWord);
         for (std::size_t i = 0; i < used; ++i) {
-            const unsigned __int128 product = static_cast<unsigned __int128>(words[i]) * kBase + carry;
+            const unsigned __int128 product =
+                static_cast<unsigned __int128>(words[i]) * kBase + carry;
             words[i] = static_cast<std::uint64_t>(product);
             carry = product >> 64;
         }
@@ -299,7 +306,8 @@ struct Powers {
 // take a good part of each conversion. So each radix keeps the largest table
 // it has needed, up to thresholds.keptPowerLimbs; a conversion that needs
 // more powers replaces it. Like the rest of kesto, this assumes one thread.
-Powers powersFor(std::uint32_t radix, Limb bigBase, std::size_t entries, std::size_t stopLimbs = 0) {
+Powers powersFor(std::uint32_t radix, Limb bigBase, std::size_t entries,
+                 std::size_t stopLimbs = 0) {
     static std::unique_ptr<PowerTable> kept[17];
     KESTO_ASSERT(radix < 17);
     std::unique_ptr<PowerTable>& table = kept[radix];
@@ -361,7 +369,8 @@ void chunksToLimbsBasecase(const Limb* chunks, std::size_t c, Limb bigBase, Limb
         if (high != 0) out[used++] = high;
         const DoubleLimb lowest = DoubleLimb{out[0]} + chunks[next];
         out[0] = static_cast<Limb>(lowest);
-        const Limb carry = addCarry(out + 1, out + 1, static_cast<Limb>(lowest >> kLimbBits), used - 1);
+        const Limb carry =
+            addCarry(out + 1, out + 1, static_cast<Limb>(lowest >> kLimbBits), used - 1);
         if (carry != 0) out[used++] = carry;
     }
     KESTO_ASSERT(used <= c);
@@ -399,7 +408,8 @@ void chunksToLimbsHalving(const Limb* chunks, std::size_t c, Limb bigBase, const
 }
 
 // digitsToLimbsGeneral by halves, for long texts.
-std::vector<Limb> digitsToLimbsHalving(const Digit* digits, std::size_t count, std::uint32_t radix) {
+std::vector<Limb> digitsToLimbsHalving(const Digit* digits, std::size_t count,
+                                       std::uint32_t radix) {
     const RadixInfo info = radixInfoFor(radix);
     const std::size_t perLimb = info.digitsPerLimb;
     const std::size_t c = (count + perLimb - 1) / perLimb;
@@ -413,7 +423,8 @@ std::vector<Limb> digitsToLimbsHalving(const Digit* digits, std::size_t count, s
     const Powers powers = powersFor(radix, info.bigBase, c >= 2 ? lowerHalfExponent(c) + 1 : 1);
     ScratchLimbs scratch(chunksToLimbsScratch(c));
     std::vector<Limb> limbs(c + 1);
-    chunksToLimbsHalving(chunks.data(), c, info.bigBase, *powers.table, limbs.data(), scratch.data());
+    chunksToLimbsHalving(chunks.data(), c, info.bigBase, *powers.table, limbs.data(),
+                         scratch.data());
     return limbs;
 }
 
@@ -430,7 +441,8 @@ std::vector<Limb> digitsToLimbs(const Digit* digits, std::size_t count, std::uin
         limbs = digitsToLimbsHalving(digits, count, radix);
     } else {
 #if defined(__SIZEOF_INT128__)
-        limbs = radix == 10 ? decimalDigitsToLimbs(digits, count) : digitsToLimbsGeneral(digits, count, radix);
+        limbs = radix == 10 ? decimalDigitsToLimbs(digits, count)
+                            : digitsToLimbsGeneral(digits, count, radix);
 #else
         limbs = digitsToLimbsGeneral(digits, count, radix);
 #endif
@@ -461,7 +473,8 @@ std::size_t halvingPowerEntries(std::size_t n, const RadixInfo& info) {
 std::size_t digitCapacity(std::size_t n, std::uint32_t radix) {
     if (n == 0) return 1;
     const int bits = exactLog2(radix);
-    if (bits >= 0 && exactLog2(static_cast<std::uint32_t>(bits)) >= 0) return n * (kLimbBits / static_cast<unsigned>(bits));
+    if (bits >= 0 && exactLog2(static_cast<std::uint32_t>(bits)) >= 0)
+        return n * (kLimbBits / static_cast<unsigned>(bits));
     if (bits >= 0) return n * 11;
     const RadixInfo info = radixInfoFor(radix);
     return std::max(2 * n + 3, halvingChunkSlots(n, info)) * (info.digitsPerLimb + 1);
@@ -550,7 +563,8 @@ std::size_t chunksToDigits(const Limb* chunks, std::size_t chunkCount, std::uint
     return count;
 }
 
-std::size_t limbsToDigitsGeneral(const Limb* value, std::size_t n, std::uint32_t radix, Digit* digits) {
+std::size_t limbsToDigitsGeneral(const Limb* value, std::size_t n, std::uint32_t radix,
+                                 Digit* digits) {
     const RadixInfo info = radixInfoFor(radix);
     ScratchLimbs work(n);
     Limb* rest = work.data();
@@ -702,7 +716,8 @@ std::string digitsToText(const Digit* digits, std::size_t count, std::uint32_t g
 RadixInfo makeRadixInfo(std::uint32_t radix) {
     KESTO_ASSERT(radix >= 2);
     RadixInfo info{1, 0, 0};
-    for (DoubleLimb power = 1, exponent = 0; power < (DoubleLimb{1} << kLimbBits); power *= radix, ++exponent) {
+    for (DoubleLimb power = 1, exponent = 0; power < (DoubleLimb{1} << kLimbBits);
+         power *= radix, ++exponent) {
         info.bigBase = static_cast<std::uint32_t>(power);
         info.digitsPerLimb = static_cast<std::uint32_t>(exponent);
     }
@@ -736,7 +751,8 @@ std::vector<Limb> textToLimbs(std::string_view text, std::int32_t radix) {
     return digitsToLimbs(digits.data(), count, digitRadix);
 }
 
-std::string limbsToText(const Limb* value, std::size_t n, std::uint32_t radix, std::uint32_t group) {
+std::string limbsToText(const Limb* value, std::size_t n, std::uint32_t radix,
+                        std::uint32_t group) {
     KESTO_ASSERT(radix >= 2 && radix <= 16);
     n = significantLength(value, n);
     DigitBuffer digits(digitCapacity(n, radix));

@@ -62,9 +62,7 @@ public:
     // x * 2^64 mod p, reduced.
     Word timesTwoTo64(Word x) const { return reduce(x, rSquared_); }
     Word add(Word x, Word y) const { return subtractIfAbove(x + y, p_); }
-    Word sub(Word x, Word y) const {
-        return x - y + (p_ & (Word{0} - static_cast<Word>(x < y)));
-    }
+    Word sub(Word x, Word y) const { return x - y + (p_ & (Word{0} - static_cast<Word>(x < y))); }
     // base^exponent in Montgomery form, base in Montgomery form.
     Word power(Word base, Word exponent) const {
         Word result = one_;
@@ -155,7 +153,8 @@ void forward(Word* x, std::size_t n, const Word* roots, const Montgomery& field)
         return;
     }
     twoLevels<ForwardButterfly>(x, n, n / 2, roots, field);
-    for (std::size_t quarter = 0; quarter < 4; ++quarter) forward(x + quarter * (n / 4), n / 4, roots, field);
+    for (std::size_t quarter = 0; quarter < 4; ++quarter)
+        forward(x + quarter * (n / 4), n / 4, roots, field);
 }
 
 // Inverse transform, decimation in time: bit-reversed order in, natural
@@ -197,7 +196,8 @@ void inverse(Word* x, std::size_t n, const Word* roots, const Montgomery& field)
         if (h < n) level<InverseButterfly>(x, n, h, roots, field);
         return;
     }
-    for (std::size_t quarter = 0; quarter < 4; ++quarter) inverse(x + quarter * (n / 4), n / 4, roots, field);
+    for (std::size_t quarter = 0; quarter < 4; ++quarter)
+        inverse(x + quarter * (n / 4), n / 4, roots, field);
     twoLevels<InverseButterfly>(x, n, n / 2, roots, field);
 }
 
@@ -245,7 +245,8 @@ Layout chooseLayout(std::size_t na, std::size_t nb) {
             // countB) of them in one coefficient.
             if (2 * bits + bitLength(std::min(countA, countB)) > kModulusBits) break;
             if (countA + countB - 1 <= n) {
-                return {n, bits, static_cast<std::size_t>(countA), static_cast<std::size_t>(countB)};
+                return {n, bits, static_cast<std::size_t>(countA),
+                        static_cast<std::size_t>(countB)};
             }
         }
     }
@@ -300,7 +301,8 @@ void transformLoaded(Word* x, std::size_t n, std::size_t count, const Word* root
 
 class Memory {
 public:
-    explicit Memory(std::size_t count) : data_(std::unique_ptr<Word[]>(new Word[count])), size_(count) {}
+    explicit Memory(std::size_t count)
+        : data_(std::unique_ptr<Word[]>(new Word[count])), size_(count) {}
     ~Memory() { secureWipe(data_.get(), size_ * sizeof(Word)); }
     Memory(const Memory&) = delete;
     Memory& operator=(const Memory&) = delete;
@@ -330,7 +332,8 @@ public:
         const Word v1 = subtractIfAbove(r1, p1);
         const Word v2 = f2_.reduce(f2_.sub(r2, subtractIfAbove(v1, p2)), inverseP1_);
         const Word v2p1 = f3_.reduce(v2, p1ModP3_);
-        const Word v3 = f3_.reduce(f3_.sub(f3_.sub(r3, subtractIfAbove(v1, p3)), v2p1), inverseP12_);
+        const Word v3 =
+            f3_.reduce(f3_.sub(f3_.sub(r3, subtractIfAbove(v1, p3)), v2p1), inverseP12_);
         Word x0;
         Word x1 = mulAdd(v2, p1, v1, 0, x0);
         Word low, middle;
@@ -435,7 +438,8 @@ void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std
             transformLoaded(other, n, layout.countB, roots, field);
             y = other;
         }
-        for (std::size_t i = 0; i < n; ++i) x[i] = field.reduce(field.reduce(x[i], y[i]), correction);
+        for (std::size_t i = 0; i < n; ++i)
+            x[i] = field.reduce(field.reduce(x[i], y[i]), correction);
         invertRoots(roots, n, field);
         inverse(x, n, roots, field);
     }

@@ -125,7 +125,8 @@ void ConsoleReader::readLine() {
     }
     std::size_t bad = findInvalidUtf8(inputLine_);
     if (bad != kValidUtf8) {
-        throw Exception("Couldn't convert string: invalid UTF-8 at byte " + std::to_string(bad + 1));
+        throw Exception("Couldn't convert string: invalid UTF-8 at byte " +
+                        std::to_string(bad + 1));
     }
 }
 

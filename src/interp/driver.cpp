@@ -89,8 +89,8 @@ int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& 
     return runKesto(args, input, output, errors, toTheEnd);
 }
 
-int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& sink, ByteSink& errors,
-             RunHooks& hooks) {
+int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& sink,
+             ByteSink& errors, RunHooks& hooks) {
     std::unique_ptr<Machine> machine;
     RunningMachine running;  // unpublished before the machine goes
     std::string failure;

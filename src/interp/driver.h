@@ -37,8 +37,9 @@ bool scanOptions(const std::vector<std::string>& args, Options& options);
 // status: 0, 1 after an error (reported on errors as "Error: message"), or
 // 113 after the usage banner. Input read ahead but not consumed is given
 // back to the source at the end.
-int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& output, ByteSink& errors);
-int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& output, ByteSink& errors,
-             RunHooks& hooks);
+int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& output,
+             ByteSink& errors);
+int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& output,
+             ByteSink& errors, RunHooks& hooks);
 
 }  // namespace kesto::interp

@@ -24,11 +24,13 @@ struct Operands {
 Operands popOperands(Machine& machine) {
     Ref<Object> x = machine.mainStack->pop();
     Ref<Object> y = machine.auxStack->pop();
-    if (x->kind() != Object::Kind::rational) throw ProgramRuntimeException("Object on the main stack is not a number");
+    if (x->kind() != Object::Kind::rational)
+        throw ProgramRuntimeException("Object on the main stack is not a number");
     if (y->kind() != Object::Kind::rational) {
         throw ProgramRuntimeException("Object on the auxiliary stack is not a number");
     }
-    return {Ref<Rational>(static_cast<Rational*>(x.get())), Ref<Rational>(static_cast<Rational*>(y.get()))};
+    return {Ref<Rational>(static_cast<Rational*>(x.get())),
+            Ref<Rational>(static_cast<Rational*>(y.get()))};
 }
 
 // Lib0: x < y drops the aux stack's top, otherwise the main stack's.
@@ -69,11 +71,8 @@ void readCharacter(Machine& machine) {
         case ConsoleReader::Next::character:
             machine.mainStack->push(integer(Int::create(code)));
             break;
-        case ConsoleReader::Next::lineEnd:
-            machine.mainStack->push(machine.newline);
-            break;
-        case ConsoleReader::Next::endOfInput:
-            break;
+        case ConsoleReader::Next::lineEnd: machine.mainStack->push(machine.newline); break;
+        case ConsoleReader::Next::endOfInput: break;
     }
 }
 
@@ -93,14 +92,10 @@ void auxDepth(Machine& machine) { machine.mainStack->push(count(machine.auxStack
 void mainDepth(Machine& machine) { machine.mainStack->push(count(machine.mainStack->size())); }
 
 constexpr LibraryRow kLibrary[] = {
-    {0, "Lib0", 0, conditionalDrop},
-    {1, "Lib1", 0, floorDivision},
-    {2, "Lib2", 0, divide},
-    {3, "Lib3", 0, subtract},
-    {4, "Lib4", 1, readLineAsNumber},
-    {5, "Lib5", 1, readCharacter},
-    {6, "Lib6", 2, auxDepth},
-    {7, "Lib7", 2, mainDepth},
+    {0, "Lib0", 0, conditionalDrop},  {1, "Lib1", 0, floorDivision},
+    {2, "Lib2", 0, divide},           {3, "Lib3", 0, subtract},
+    {4, "Lib4", 1, readLineAsNumber}, {5, "Lib5", 1, readCharacter},
+    {6, "Lib6", 2, auxDepth},         {7, "Lib7", 2, mainDepth},
 };
 constexpr int kLibraryStacks = 3;
 
@@ -110,7 +105,8 @@ void startLibrary(Machine& machine) {
     machine.newline = integer(Int::create(std::int32_t{10}));
     // Each stack gets its procedures from the highest number down, so the
     // lowest ends on top; the stacks go onto the main stack the same way.
-    Ref<Stack> stacks[kLibraryStacks] = {Ref<Stack>(new Stack), Ref<Stack>(new Stack), Ref<Stack>(new Stack)};
+    Ref<Stack> stacks[kLibraryStacks] = {Ref<Stack>(new Stack), Ref<Stack>(new Stack),
+                                         Ref<Stack>(new Stack)};
     for (auto row = std::rbegin(kLibrary); row != std::rend(kLibrary); ++row) {
         stacks[row->startStack]->push(Ref<Object>(new LibraryProcedure(*row)));
     }

@@ -25,12 +25,14 @@ constexpr InstructionRow kInstructionSet[] = {
     {'<', "from aux", [](Machine& m) { m.mainStack->push(m.auxStack->pop()); }},
     {'>', "to aux", [](Machine& m) { m.auxStack->push(m.mainStack->pop()); }},
     {'*', "duplicate", [](Machine& m) { m.mainStack->dup(); }},
-    {'&', "new aux", [](Machine& m) {
+    {'&', "new aux",
+     [](Machine& m) {
          m.mainStack->push(m.auxStack);
          m.auxStack = Ref<Stack>(new Stack);
      }},
     {'@', "drop", [](Machine& m) { m.mainStack->pop(); }},
-    {'\\', "swap", [](Machine& m) {
+    {'\\', "swap",
+     [](Machine& m) {
          Ref<Object> a = m.auxStack->pop();
          Ref<Object> b = m.mainStack->pop();
          m.auxStack->push(std::move(b));
@@ -43,8 +45,9 @@ constexpr InstructionRow kInstructionSet[] = {
 // every handler into the run loop: as fast as a switch written out by hand.
 template <std::size_t... I>
 KESTO_HOT_INLINE void executeInstruction(Machine& machine, char op, std::index_sequence<I...>) {
-    static_cast<void>(((op == kInstructionSet[I].op ? (kInstructionSet[I].execute(machine), true) : false) ||
-                       ...));
+    static_cast<void>(
+        ((op == kInstructionSet[I].op ? (kInstructionSet[I].execute(machine), true) : false) ||
+         ...));
 }
 
 // The "s" trace of one stack: one line "label (count) Top: text", or with
@@ -79,7 +82,8 @@ void printStackTrace(Output& out, const char* label, const Stack& stack, bool ve
 
 Machine::Machine(ByteSource& input, ByteSink& sink)
     : mainStack(new Stack), auxStack(new Stack), output(sink), reader(input, output) {
-    for (const InstructionRow& row : kInstructionSet) instructions_.emplace_back(new Instruction(row));
+    for (const InstructionRow& row : kInstructionSet)
+        instructions_.emplace_back(new Instruction(row));
 }
 
 Machine::~Machine() = default;
@@ -94,7 +98,8 @@ const Ref<Instruction>* Machine::instruction(char op) const noexcept {
 void Machine::setProgram(std::vector<Ref<Object>> elements, std::vector<std::size_t> positions) {
     queue_.clear();
     if (!elements.empty()) {
-        queue_.push_back({Ref<Procedure>(new Procedure(std::move(elements), std::move(positions))), 0});
+        queue_.push_back(
+            {Ref<Procedure>(new Procedure(std::move(elements), std::move(positions))), 0});
     }
 }
 
@@ -130,11 +135,8 @@ KESTO_HOT_INLINE void Machine::execute(const Ref<Object>& element) {
                                std::make_index_sequence<std::size(kInstructionSet)>());
             break;
         case Object::Kind::procedure:
-        case Object::Kind::rational:
-            mainStack->push(element);
-            break;
-        default:
-            break;  // stacks and library procedures never stand in the queue
+        case Object::Kind::rational: mainStack->push(element); break;
+        default: break;  // stacks and library procedures never stand in the queue
     }
 }
 
@@ -153,14 +155,14 @@ void Machine::invoke(Ref<Object> object) {
         case Object::Kind::rational: {
             std::string text = static_cast<const Rational&>(*object).toText();
             // Output ends at the first U+0000.
-            output.append(std::string_view(text.data(), text.find('\0') == std::string::npos ? text.size() : text.find('\0')));
+            output.append(std::string_view(
+                text.data(), text.find('\0') == std::string::npos ? text.size() : text.find('\0')));
             break;
         }
         case Object::Kind::libraryProcedure:
             static_cast<const LibraryProcedure&>(*object).row().invoke(*this);
             break;
-        case Object::Kind::instruction:
-            break;  // instructions never stand on a stack
+        case Object::Kind::instruction: break;  // instructions never stand on a stack
     }
 }
 

@@ -81,7 +81,8 @@ std::vector<Ref<Object>> parseProgram(std::string_view text, const Machine& mach
                     positions.push_back(i);
                     current.push_back(parseNumber(text, i));
                 } else if (!isLetter(c) && !isWhiteSpace(c)) {
-                    throw ProgramParseException("Illegal character '" + std::string(characterAt(text, i)) + "'");
+                    throw ProgramParseException("Illegal character '" +
+                                                std::string(characterAt(text, i)) + "'");
                 }
         }
     }

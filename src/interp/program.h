@@ -25,7 +25,8 @@ struct InstructionRow {
 
 class Instruction final : public Object {
 public:
-    explicit Instruction(const InstructionRow& row) noexcept : Object(Kind::instruction), op_(row.op) {}
+    explicit Instruction(const InstructionRow& row) noexcept
+        : Object(Kind::instruction), op_(row.op) {}
     char op() const noexcept { return op_; }
 
 private:
@@ -34,8 +35,11 @@ private:
 
 class Procedure final : public Object {
 public:
-    explicit Procedure(std::vector<Ref<Object>> body, std::vector<std::size_t> sourcePositions = {}) noexcept
-        : Object(Kind::procedure), body_(std::move(body)), sourcePositions_(std::move(sourcePositions)) {}
+    explicit Procedure(std::vector<Ref<Object>> body,
+                       std::vector<std::size_t> sourcePositions = {}) noexcept
+        : Object(Kind::procedure),
+          body_(std::move(body)),
+          sourcePositions_(std::move(sourcePositions)) {}
     // The elements between the brackets; never changed after construction.
     const std::vector<Ref<Object>>& body() const noexcept { return body_; }
     // The byte offset in the program text where each element of the body
@@ -58,7 +62,8 @@ struct LibraryRow {
 
 class LibraryProcedure final : public Object {
 public:
-    explicit LibraryProcedure(const LibraryRow& row) noexcept : Object(Kind::libraryProcedure), row_(row) {}
+    explicit LibraryProcedure(const LibraryRow& row) noexcept
+        : Object(Kind::libraryProcedure), row_(row) {}
     const LibraryRow& row() const noexcept { return row_; }
     std::int32_t number() const noexcept { return row_.number; }
 

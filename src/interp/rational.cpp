@@ -66,7 +66,8 @@ void Rational::operator delete(void* memory, std::size_t size) noexcept {
     ::operator delete(memory, size);
 }
 
-Rational::Rational(Int n) noexcept : Object(Kind::rational), numerator_(std::move(n)), denominator_(Int::one) {}
+Rational::Rational(Int n) noexcept
+    : Object(Kind::rational), numerator_(std::move(n)), denominator_(Int::one) {}
 
 Rational::Rational(Int n, Int d, Canonical) noexcept
     : Object(Kind::rational), numerator_(std::move(n)), denominator_(std::move(d)) {}
@@ -198,4 +199,3 @@ void Rational::appendText(std::string& out) const {
 }
 
 }  // namespace kesto::interp
-

@@ -23,18 +23,15 @@ bool openText(std::string& out, const Object& object) {
         case Object::Kind::libraryProcedure:
             out += static_cast<const LibraryProcedure&>(object).row().name;
             return false;
-        case Object::Kind::procedure:
-            out += '[';
-            return true;
-        case Object::Kind::stack:
-            out += '{';
-            return true;
+        case Object::Kind::procedure: out += '['; return true;
+        case Object::Kind::stack: out += '{'; return true;
     }
     return false;
 }
 
 const std::vector<Ref<Object>>& itemsOf(const Object& container) {
-    if (container.kind() == Object::Kind::procedure) return static_cast<const Procedure&>(container).body();
+    if (container.kind() == Object::Kind::procedure)
+        return static_cast<const Procedure&>(container).body();
     return static_cast<const Stack&>(container).items();
 }
 

@@ -54,7 +54,7 @@ constexpr double kLongestRunToLocate = 3000;
 // after the buffer has been reused or the memory has grown. Addresses past
 // 2 GiB arrive as negative numbers, hence the unsigned shifts.
 EM_JS(void, kesto_emit, (int stream, const char* data, std::size_t size), {
-    data >>>= 0;
+    data >> >= 0;
     Module['onEmit'](stream, HEAPU8.slice(data, data + (size >>> 0)));
 });
 
@@ -179,7 +179,8 @@ void locateFailure(const char* input, std::size_t inputSize, std::uint64_t skipp
 // text, and the element that fails by where it starts as well.
 class SteppedRun final : public RunHooks {
 public:
-    SteppedRun(HostSink& output, std::uint32_t maxSteps) noexcept : output_(output), maxSteps_(maxSteps) {}
+    SteppedRun(HostSink& output, std::uint32_t maxSteps) noexcept
+        : output_(output), maxSteps_(maxSteps) {}
     int run(Machine& machine, const Options& options) override {
         for (std::uint32_t step = 0;; ++step) {
             if (step == maxSteps_) return kStepLimitReached;
@@ -220,7 +221,8 @@ EMSCRIPTEN_KEEPALIVE int kesto_run(const char* packedArgs, int argCount, const c
     const double started = emscripten_get_now();
     SlicedRun sliced;
     try {
-        int status = kesto::interp::runKesto(splitArguments(packedArgs, argCount), source, output, errors, sliced);
+        int status = kesto::interp::runKesto(splitArguments(packedArgs, argCount), source, output,
+                                             errors, sliced);
         if (status == 1 && emscripten_get_now() - started < kLongestRunToLocate) {
             kesto_emit(kHandOver, nullptr, 0);
             locateFailure(input, inputSize, sliced.stepsBeforeSlice);
@@ -234,8 +236,8 @@ EMSCRIPTEN_KEEPALIVE int kesto_run(const char* packedArgs, int argCount, const c
 // The step view: at most maxSteps elements run, each with the stack and
 // element traces in their verbose form ahead of its own output, and each
 // followed by where its element starts in the program text.
-EMSCRIPTEN_KEEPALIVE int kesto_steps(const char* input, std::size_t inputSize, std::uint32_t maxSteps,
-                                     std::size_t outputLimit) {
+EMSCRIPTEN_KEEPALIVE int kesto_steps(const char* input, std::size_t inputSize,
+                                     std::uint32_t maxSteps, std::size_t outputLimit) {
     BlockSource source(input, inputSize);
     HostSink output(kStdout, outputLimit, true);
     HostSink errors(kStderr, outputLimit, false);

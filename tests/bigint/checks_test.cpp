@@ -17,14 +17,13 @@ TEST(Separate, AdjacentRangesAreSeparateSharedLimbsAreNot) {
         bool expected;
     };
     const Case cases[] = {
-        {0, 4, 4, 4, true},   // b starts where a ends
-        {4, 4, 0, 4, true},   // a starts where b ends
-        {0, 4, 3, 4, false},  // one limb shared
-        {3, 4, 0, 4, false},
-        {0, 8, 2, 2, false},  // b inside a
-        {2, 2, 0, 8, false},  // a inside b
-        {2, 3, 2, 3, false},  // the same range
-        {2, 0, 0, 8, true},   // an empty range overlaps nothing
+        {0, 4, 4, 4, true},                        // b starts where a ends
+        {4, 4, 0, 4, true},                        // a starts where b ends
+        {0, 4, 3, 4, false},                       // one limb shared
+        {3, 4, 0, 4, false}, {0, 8, 2, 2, false},  // b inside a
+        {2, 2, 0, 8, false},                       // a inside b
+        {2, 3, 2, 3, false},                       // the same range
+        {2, 0, 0, 8, true},                        // an empty range overlaps nothing
         {0, 8, 5, 0, true},
     };
     for (const Case& c : cases) {

@@ -125,7 +125,8 @@ TEST(ContinuedFractionTerms, HalfGcdLevels) {
     const Int a = randomInt(rng, limbs);
     const Int g = kesto::bigint::gcd(a, randomInt(rng, limbs));
     const std::pair<Int, Int> pairs[] = {
-        {fibonacci(static_cast<unsigned>(limbs * 46) + 1), fibonacci(static_cast<unsigned>(limbs * 46))},
+        {fibonacci(static_cast<unsigned>(limbs * 46) + 1),
+         fibonacci(static_cast<unsigned>(limbs * 46))},
         {a.divide(g).add(1u), randomInt(rng, limbs - 1)},
     };
     for (std::size_t basecase : {2u, 40u}) {

@@ -64,9 +64,8 @@ void expectDivision(const Limbs& dividend, const Limbs& divisor, const std::stri
 }
 
 std::string describe(std::size_t m, std::size_t n, int dividendShape, int divisorShape) {
-    return "m=" + std::to_string(m) + " n=" + std::to_string(n) +
-           " dividend shape " + std::to_string(dividendShape) + " divisor shape " +
-           std::to_string(divisorShape);
+    return "m=" + std::to_string(m) + " n=" + std::to_string(n) + " dividend shape " +
+           std::to_string(dividendShape) + " divisor shape " + std::to_string(divisorShape);
 }
 
 // Quotient lengths from one limb to many divisor-sized blocks.
@@ -113,8 +112,8 @@ TEST(DivideLimbs, MatchesGmpAroundChosenCrossovers) {
         std::size_t newtonDivide;
         std::size_t around;
     };
-    for (const Setting& chosen : {Setting{40, 1u << 30, 40}, Setting{42, 42, 42},
-                                  Setting{16, 41, 41}}) {
+    for (const Setting& chosen :
+         {Setting{40, 1u << 30, 40}, Setting{42, 42, 42}, Setting{16, 41, 41}}) {
         Thresholds setting = thresholds;
         setting.divideAndConquer = chosen.divideAndConquer;
         setting.newtonDivide = chosen.newtonDivide;
@@ -143,7 +142,8 @@ TEST(DivideLimbs, MatchesGmpOnChosenQuotientsAndRemainders) {
                     Limbs belowDivisor = divisor;
                     belowDivisor[0] -= 1;  // divisor - 1; no divisor here ends in a zero limb
                     if (divisor[0] == 0) continue;
-                    const Limbs quotients[] = {Limbs(ql, kOnes), makeOperand(rng, ql, Shape::random),
+                    const Limbs quotients[] = {Limbs(ql, kOnes),
+                                               makeOperand(rng, ql, Shape::random),
                                                makeOperand(rng, ql, Shape::zeroAndOnesRuns)};
                     for (const Limbs& quotient : quotients) {
                         for (const Limbs& rest : {Limbs{0}, belowDivisor}) {

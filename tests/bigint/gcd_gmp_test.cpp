@@ -55,24 +55,24 @@ std::vector<std::pair<mpz_class, mpz_class>> pairsAround(Numbers& numbers, std::
     const mpz_class a = numbers.random(limbs);
     const mpz_class b = numbers.random(limbs);
     const mpz_class common = numbers.random(limbs / 2 + 1);
-    pairs.emplace_back(a, b);                                     // most likely coprime
+    pairs.emplace_back(a, b);  // most likely coprime
     pairs.emplace_back(a, numbers.random(limbs > 1 ? limbs - 1 : 1));
-    pairs.emplace_back(a * common, b * common);                   // a large common factor
-    pairs.emplace_back(a, a);                                     // equal
-    pairs.emplace_back(a * b, b);                                 // one divides the other
+    pairs.emplace_back(a * common, b * common);  // a large common factor
+    pairs.emplace_back(a, a);                    // equal
+    pairs.emplace_back(a * b, b);                // one divides the other
     pairs.emplace_back(b, a * b + 1);
     pairs.emplace_back(a, a + 1);
-    for (unsigned shift : {1u, 31u, 32u, 33u, 64u, 95u}) {        // shared powers of two
+    for (unsigned shift : {1u, 31u, 32u, 33u, 64u, 95u}) {  // shared powers of two
         pairs.emplace_back(a << shift, b << (shift + 7));
     }
-    pairs.emplace_back(a, numbers.random(1));                      // very unbalanced
+    pairs.emplace_back(a, numbers.random(1));  // very unbalanced
     pairs.emplace_back(numbers.random(3), a * b);
     pairs.emplace_back(a, numbers.random(limbs / 3 + 1));
     const unsigned bits = static_cast<unsigned>(32 * limbs);
     const mpz_class power = mpzPowerOfTwo(bits);
     pairs.emplace_back(power - 1, mpzPowerOfTwo(bits > 32 ? bits - 32 : 16) - 1);  // all ones
     pairs.emplace_back(power - 1, mpzPowerOfTwo(bits / 3 * 2) - 1);
-    pairs.emplace_back(power + 1, power - 1);                     // powers of two +- 1
+    pairs.emplace_back(power + 1, power - 1);  // powers of two +- 1
     pairs.emplace_back(power + 1, mpzPowerOfTwo(bits / 2) + 1);
     pairs.emplace_back(power, power - 1);
     // Consecutive Fibonacci numbers: every quotient is 1, the longest run
@@ -135,8 +135,9 @@ TEST(GcdAgainstGmp, ManyRandomPairs) {
 // two limbs at a time, for odd and even lengths and divisors at the edges.
 TEST(GcdAgainstGmp, OneLimbOperand) {
     Numbers numbers;
-    const Limb divisors[] = {1u, 2u, 3u, 6u, 0x7FFFFFFFu, 0x80000000u, 0x80000001u, 0xFFFFFFFBu,
-                             0xFFFFFFFEu, 0xFFFFFFFFu, 65521u, 3u * 5u * 7u * 11u * 13u};
+    const Limb divisors[] = {1u,          2u,          3u,          6u,
+                             0x7FFFFFFFu, 0x80000000u, 0x80000001u, 0xFFFFFFFBu,
+                             0xFFFFFFFEu, 0xFFFFFFFFu, 65521u,      3u * 5u * 7u * 11u * 13u};
     for (std::size_t limbs : {3u, 4u, 5u, 64u, 101u}) {
         const mpz_class a = numbers.random(limbs);
         for (Limb divisor : divisors) {
@@ -163,7 +164,8 @@ TEST(GcdAgainstGmp, HalfGcdOnLargeOperands) {
         const std::pair<mpz_class, mpz_class> pairs[] = {
             {a, b},
             {a * common, b * common},
-            {mpzFibonacci(static_cast<unsigned>(limbs * 46) + 1), mpzFibonacci(static_cast<unsigned>(limbs * 46))},
+            {mpzFibonacci(static_cast<unsigned>(limbs * 46) + 1),
+             mpzFibonacci(static_cast<unsigned>(limbs * 46))},
             {a, numbers.random(limbs / 2)},
         };
         for (const auto& [x, y] : pairs) {

@@ -22,20 +22,24 @@ using kesto::test_support::allOnes;
 using kesto::test_support::fibonacci;
 using kesto::test_support::powerOfTwo;
 
-::testing::AssertionResult isBezoutTriple(const Int& a, const Int& b, const Int& g, const Int& x, const Int& y) {
+::testing::AssertionResult isBezoutTriple(const Int& a, const Int& b, const Int& g, const Int& x,
+                                          const Int& y) {
     if (!g.hasValue() || !x.hasValue() || !y.hasValue())
         return ::testing::AssertionFailure() << "a result holds no value";
     if (!a.multiply(x).add(b.multiply(y)).equals(g))
-        return ::testing::AssertionFailure() << "a*x + b*y != g for x = " << x << ", y = " << y << ", g = " << g;
+        return ::testing::AssertionFailure()
+               << "a*x + b*y != g for x = " << x << ", y = " << y << ", g = " << g;
     // The Euclidean coefficients stay small: |x| <= b/g and |y| <= a/g.
     if (abs(x).compare(b.divide(g)) > 0 || abs(y).compare(a.divide(g)) > 0)
-        return ::testing::AssertionFailure() << "coefficients too large: x = " << x << ", y = " << y;
+        return ::testing::AssertionFailure()
+               << "coefficients too large: x = " << x << ", y = " << y;
     return ::testing::AssertionSuccess();
 }
 
 // g divides both operands and leaves cofactors without a common factor.
 ::testing::AssertionResult isGreatestCommonDivisor(const Int& a, const Int& b, const Int& g) {
-    if (!g.hasValue() || !g.isPositive()) return ::testing::AssertionFailure() << "g = " << g << " is not positive";
+    if (!g.hasValue() || !g.isPositive())
+        return ::testing::AssertionFailure() << "g = " << g << " is not positive";
     if (!a.remainder(g).isZero() || !b.remainder(g).isZero())
         return ::testing::AssertionFailure() << "g = " << g << " does not divide both operands";
     Int x, y;
@@ -85,7 +89,8 @@ TEST(Lcm, KnownValues) {
         {"lcm(a, 1)", a, Int::one, a},
         {"lcm(1, a)", Int::one, a, a},
         {"lcm(a, a)", a, a, a},
-        {"lcm(2^32, 3*2^33)", powerOfTwo(32), Int(3).multiply(powerOfTwo(33)), Int(3).multiply(powerOfTwo(33))},
+        {"lcm(2^32, 3*2^33)", powerOfTwo(32), Int(3).multiply(powerOfTwo(33)),
+         Int(3).multiply(powerOfTwo(33))},
         {"lcm(2^32-1, 2^64-1)", allOnes(1), allOnes(2), allOnes(2)},
         {"lcm(2^32+1, 2^32-1)", powerOfTwo(32).add(1u), allOnes(1), allOnes(2)},
     };
@@ -100,7 +105,8 @@ TEST(ExtendedGcd, KnownCoefficients) {
         std::int32_t a, b, g, x, y;
     };
     const Case cases[] = {
-        {7, 7, 7, 0, 1}, {1, 5, 1, 1, 0}, {5, 1, 1, 0, 1}, {240, 46, 2, -9, 47}, {46, 240, 2, 47, -9},
+        {7, 7, 7, 0, 1},      {1, 5, 1, 1, 0},      {5, 1, 1, 0, 1},
+        {240, 46, 2, -9, 47}, {46, 240, 2, 47, -9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("extendedGcd(" + std::to_string(c.a) + ", " + std::to_string(c.b) + ")");
@@ -162,11 +168,11 @@ TEST(Gcd, LongBalancedOperands) {
 
 // One operand of a single limb, the other of a thousand limbs.
 TEST(Gcd, UnbalancedOperands) {
-    const Int ones1000 = allOnes(1000);                   // 2^32000 - 1
+    const Int ones1000 = allOnes(1000);  // 2^32000 - 1
     const Int twoTo32000 = powerOfTwo(32000);
-    const Int twoTo32000Plus1 = twoTo32000.add(1u);       // 1 modulo 2^32-1 is 2
-    const Int ones1 = allOnes(1);                         // 2^32 - 1, divides 2^32000 - 1
-    const Int prime(4294967291u);                         // the largest prime below 2^32
+    const Int twoTo32000Plus1 = twoTo32000.add(1u);  // 1 modulo 2^32-1 is 2
+    const Int ones1 = allOnes(1);                    // 2^32 - 1, divides 2^32000 - 1
+    const Int prime(4294967291u);                    // the largest prime below 2^32
     const GcdCase gcdCases[] = {
         {"gcd(2^32000-1, 2^32-1)", ones1000, ones1, ones1},
         {"gcd(2^32-1, 2^32000-1)", ones1, ones1000, ones1},
@@ -189,10 +195,12 @@ TEST(Gcd, UnbalancedOperands) {
     EXPECT_TRUE(lcm(prime, twoTo32000Plus1).equals(twoTo32000Plus1.multiply(prime)));
 
     const std::pair<Int, Int> bezoutPairs[] = {
-        {ones1000, ones1}, {ones1, ones1000}, {twoTo32000Plus1, ones1}, {prime, twoTo32000Plus1}, {ones1000, Int(7)},
+        {ones1000, ones1},        {ones1, ones1000},  {twoTo32000Plus1, ones1},
+        {prime, twoTo32000Plus1}, {ones1000, Int(7)},
     };
     for (const auto& [a, b] : bezoutPairs) {
-        SCOPED_TRACE(std::to_string(a.limbCount()) + " limbs, " + std::to_string(b.limbCount()) + " limbs");
+        SCOPED_TRACE(std::to_string(a.limbCount()) + " limbs, " + std::to_string(b.limbCount()) +
+                     " limbs");
         Int x, y;
         const Int g = extendedGcd(a, b, x, y);
         EXPECT_TRUE(isBezoutTriple(a, b, g, x, y));

@@ -163,7 +163,8 @@ TEST(IntStorage, GrowingResultsLandInlineOrOnTheHeapByTheirLength) {
         {fromLimbs({0, 0, 0, 1}, true).negate(), {0, 0, 0, 1, 0}},  // 2^96
         {fromLimbs({0, 1}).shiftLeft(std::uint32_t{32}), {0, 0, 1, 0}},
         {fromLimbs({0, 0x80000000u}).shiftLeft(std::uint32_t{33}), {0, 0, 0, 1, 0}},
-        {fromLimbs({0, 0x80000000u}, true).shiftLeft(std::uint32_t{31}), {0, 0, 0xC0000000u, kOnes}},
+        {fromLimbs({0, 0x80000000u}, true).shiftLeft(std::uint32_t{31}),
+         {0, 0, 0xC0000000u, kOnes}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(limbsOf(c.result), c.expected);

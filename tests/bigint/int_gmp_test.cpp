@@ -56,8 +56,8 @@ std::string describe(const mpz_class& z) {
     const std::string sign = sgn(z) < 0 ? "-" : "";
     const std::string hex = mpz_class(abs(z)).get_str(16);
     if (bits <= 4096) return sign + "0x" + hex;
-    return sign + "0x" + hex.substr(0, 32) + "..." + hex.substr(hex.size() - 32) + " (" + std::to_string(bits) +
-           " bits)";
+    return sign + "0x" + hex.substr(0, 32) + "..." + hex.substr(hex.size() - 32) + " (" +
+           std::to_string(bits) + " bits)";
 }
 
 std::string describe(const mpz_class& a, const mpz_class& b) {
@@ -79,10 +79,12 @@ std::string describeLimbs(const Int& x) {
 ::testing::AssertionResult sameValue(const Int& actual, const mpz_class& expected) {
     if (!actual.hasValue()) return ::testing::AssertionFailure() << "result holds no value";
     if (!isNormal(actual))
-        return ::testing::AssertionFailure() << "not in normal form: limbs " << describeLimbs(actual);
+        return ::testing::AssertionFailure()
+               << "not in normal form: limbs " << describeLimbs(actual);
     const mpz_class got = toMpz(actual);
     if (got == expected) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << describe(got) << ", expected " << describe(expected);
+    return ::testing::AssertionFailure()
+           << "got " << describe(got) << ", expected " << describe(expected);
 }
 
 template <class F>
@@ -94,17 +96,18 @@ template <class F>
     }
 }
 
-#define EXPECT_INT(expression, expected) EXPECT_TRUE(yields([&] { return (expression); }, (expected)))
+#define EXPECT_INT(expression, expected) \
+    EXPECT_TRUE(yields([&] { return (expression); }, (expected)))
 
 bool failed() { return ::testing::Test::HasFailure(); }
 
 // ---------------------------------------------------------------------------
 // Operands
 
-const std::int32_t kSignedEdgeValues[] = {0, 1, -1, 2, -2, 3, 5, 7, 10, 11, -11, kMaxInt, kMinInt, kMinInt + 1,
-                                        0x40000000};
-const std::uint32_t kUnsignedEdgeValues[] = {0, 1, 2, 3, 7, 10, 11, 0x7FFFFFFFu, 0x80000000u, 0x80000001u,
-                                           0xFFFFFFFEu, kOnes};
+const std::int32_t kSignedEdgeValues[] = {0,  1,  -1,  2,       -2,      3,           5,         7,
+                                          10, 11, -11, kMaxInt, kMinInt, kMinInt + 1, 0x40000000};
+const std::uint32_t kUnsignedEdgeValues[] = {
+    0, 1, 2, 3, 7, 10, 11, 0x7FFFFFFFu, 0x80000000u, 0x80000001u, 0xFFFFFFFEu, kOnes};
 const Limb kAwkwardLimbs[] = {0, 1, 2, 0x7FFFFFFFu, 0x80000000u, 0x80000001u, 0xFFFFFFFEu, kOnes};
 
 class Operands {
@@ -134,8 +137,11 @@ public:
         const std::size_t medium = maxLimbs < 16 ? maxLimbs : 16;
         switch (below(8)) {
             case 0: return 0;
-            case 1: case 2: case 3: return 1 + below(small);
-            case 4: case 5: return below(medium + 1);
+            case 1:
+            case 2:
+            case 3: return 1 + below(small);
+            case 4:
+            case 5: return below(medium + 1);
             case 6: return below(maxLimbs + 1);
             default: return maxLimbs;
         }
@@ -146,15 +152,12 @@ public:
         if (n == 0) return 0;
         Limbs limbs(n, 0);
         switch (below(10)) {
-            case 0: case 1:  // random
+            case 0:
+            case 1:  // random
                 for (Limb& l : limbs) l = limb();
                 break;
-            case 2:
-                limbs = shapedLimbs(rng_, n, Shape::allOnes);
-                break;
-            case 3:
-                limbs = shapedLimbs(rng_, n, Shape::powerOfTwo);
-                break;
+            case 2: limbs = shapedLimbs(rng_, n, Shape::allOnes); break;
+            case 3: limbs = shapedLimbs(rng_, n, Shape::powerOfTwo); break;
             case 4:  // just above a limb boundary: 2^(32(n-1)) + small
                 limbs[n - 1] = 1;
                 limbs[0] += static_cast<Limb>(below(3));
@@ -171,7 +174,8 @@ public:
                         break;
                 }
                 break;
-            case 6: case 7:  // awkward limbs
+            case 6:
+            case 7:  // awkward limbs
                 for (Limb& l : limbs) l = kAwkwardLimbs[below(std::size(kAwkwardLimbs))];
                 break;
             case 8: {  // a long run of zero limbs between a few random ones
@@ -234,7 +238,8 @@ std::vector<std::uint32_t> shiftCounts(Operands& gen, std::size_t maxCount) {
         counts.push_back(32 * k);
         counts.push_back(32 * k + 1);
     }
-    for (int i = 0; i < 4; ++i) counts.push_back(static_cast<std::uint32_t>(gen.below(maxCount + 1)));
+    for (int i = 0; i < 4; ++i)
+        counts.push_back(static_cast<std::uint32_t>(gen.below(maxCount + 1)));
     return counts;
 }
 
@@ -272,11 +277,14 @@ void checkConstruction(Operands& gen, int cases, std::size_t maxLimbs) {
         const std::uint32_t to = static_cast<std::uint32_t>(gen.below(n + 4));  // may be below from
         Limbs expectedRange;
         for (std::uint32_t index = from; index < to; ++index)
-            expectedRange.push_back(static_cast<Limb>(mpz_class((z >> (32 * index)) & mpz_class(kOnes)).get_ui()));
-        EXPECT_EQ(x.limbRange(from, to), expectedRange) << describe(z) << " from " << from << " to " << to;
+            expectedRange.push_back(
+                static_cast<Limb>(mpz_class((z >> (32 * index)) & mpz_class(kOnes)).get_ui()));
+        EXPECT_EQ(x.limbRange(from, to), expectedRange)
+            << describe(z) << " from " << from << " to " << to;
 
         const mpz_class signWeight = mpzPowerOfTwo(32 * (n - 1));
-        EXPECT_INT(x.withSignLimbInverted(), z < 0 ? mpz_class(z + signWeight) : mpz_class(z - signWeight))
+        EXPECT_INT(x.withSignLimbInverted(),
+                   z < 0 ? mpz_class(z + signWeight) : mpz_class(z - signWeight))
             << describe(z);
 
         EXPECT_EQ(x.isZero(), z == 0);
@@ -292,8 +300,9 @@ TEST(IntGmp, ConstructionAndLimbAccess) {
 }
 
 void checkTextInEveryRadix(Operands& gen, int casesPerRadix, std::size_t maxLimbs) {
-    const char* const prefixes[17][2] = {
-        {}, {}, {"0b", "0B"}, {}, {}, {}, {}, {}, {"0o", "0O"}, {}, {"0d", "0D"}, {}, {}, {}, {}, {}, {"0x", "0X"}};
+    const char* const prefixes[17][2] = {{}, {}, {"0b", "0B"}, {}, {},           {},
+                                         {}, {}, {"0o", "0O"}, {}, {"0d", "0D"}, {},
+                                         {}, {}, {},           {}, {"0x", "0X"}};
     for (std::int32_t radix = 2; radix <= 16 && !failed(); ++radix) {
         for (int i = 0; i < casesPerRadix && !failed(); ++i) {
             const mpz_class z = gen.value(maxLimbs);
@@ -305,7 +314,8 @@ void checkTextInEveryRadix(Operands& gen, int casesPerRadix, std::size_t maxLimb
 
             const std::size_t group = 1 + gen.below(9);
             const std::string groupedText = grouped(text, group);
-            EXPECT_EQ(x.format(radix, 0, static_cast<std::uint32_t>(group), false, SignStyle::none), groupedText)
+            EXPECT_EQ(x.format(radix, 0, static_cast<std::uint32_t>(group), false, SignStyle::none),
+                      groupedText)
                 << where << " in groups of " << group;
             EXPECT_INT(Int(groupedText, radix), z) << where << " from " << groupedText;
 
@@ -423,7 +433,8 @@ TEST(IntGmp, Bitwise) {
 // Shifts and trailing zero bits
 
 void checkShifts(Operands& gen, int cases, std::size_t maxLimbs, std::size_t maxCount) {
-    const Int hugeCounts[] = {Int("2147483648"), Int("4294967301"), Int("0x1_00000000_00000000_00000000")};
+    const Int hugeCounts[] = {Int("2147483648"), Int("4294967301"),
+                              Int("0x1_00000000_00000000_00000000")};
     for (int i = 0; i < cases && !failed(); ++i) {
         const mpz_class z = gen.value(maxLimbs);
         const Int x = toInt(z);
@@ -444,9 +455,12 @@ void checkShifts(Operands& gen, int cases, std::size_t maxLimbs, std::size_t max
             EXPECT_INT(x.shiftRight(-s), left) << where;
             EXPECT_INT(x.shiftRight(Int(-s)), left) << where;
             if (z < 0 && c > 0) {
-                EXPECT_EQ(errorOf([&] { x.unsignedShiftRight(c); }), kUnsignedShiftOfNegative) << where;
-                EXPECT_EQ(errorOf([&] { x.unsignedShiftRight(s); }), kUnsignedShiftOfNegative) << where;
-                EXPECT_EQ(errorOf([&] { x.unsignedShiftRight(Int(c)); }), kUnsignedShiftOfNegative) << where;
+                EXPECT_EQ(errorOf([&] { x.unsignedShiftRight(c); }), kUnsignedShiftOfNegative)
+                    << where;
+                EXPECT_EQ(errorOf([&] { x.unsignedShiftRight(s); }), kUnsignedShiftOfNegative)
+                    << where;
+                EXPECT_EQ(errorOf([&] { x.unsignedShiftRight(Int(c)); }), kUnsignedShiftOfNegative)
+                    << where;
             } else {
                 EXPECT_INT(x.unsignedShiftRight(c), right) << where;
                 EXPECT_INT(x.unsignedShiftRight(s), right) << where;
@@ -471,10 +485,12 @@ void checkShifts(Operands& gen, int cases, std::size_t maxLimbs, std::size_t max
             } else {
                 EXPECT_EQ(errorOf([&] { x.shiftLeft(huge); }), kShiftOverflow) << where;
                 EXPECT_EQ(errorOf([&] { x.shiftRight(hugeNegative); }), kShiftOverflow) << where;
-                EXPECT_EQ(errorOf([&] { x.unsignedShiftRight(hugeNegative); }), kShiftOverflow) << where;
+                EXPECT_EQ(errorOf([&] { x.unsignedShiftRight(hugeNegative); }), kShiftOverflow)
+                    << where;
             }
             if (z < 0) {
-                EXPECT_EQ(errorOf([&] { x.unsignedShiftRight(huge); }), kUnsignedShiftOfNegative) << where;
+                EXPECT_EQ(errorOf([&] { x.unsignedShiftRight(huge); }), kUnsignedShiftOfNegative)
+                    << where;
             } else {
                 EXPECT_INT(x.unsignedShiftRight(huge), mpz_class(0)) << where;
             }
@@ -495,8 +511,12 @@ void checkReversedShifts(Operands& gen, int cases) {
         const std::int32_t k = gen.signedMachine();
         const std::uint32_t u = gen.unsignedMachine();
         const auto bits = static_cast<mp_bitcnt_t>(c >= 0 ? c : -c);
-        const auto shifted = [c, bits](const mpz_class& z) { return c >= 0 ? mpz_class(z << bits) : mpz_class(z >> bits); };
-        const auto unshifted = [c, bits](const mpz_class& z) { return c >= 0 ? mpz_class(z >> bits) : mpz_class(z << bits); };
+        const auto shifted = [c, bits](const mpz_class& z) {
+            return c >= 0 ? mpz_class(z << bits) : mpz_class(z >> bits);
+        };
+        const auto unshifted = [c, bits](const mpz_class& z) {
+            return c >= 0 ? mpz_class(z >> bits) : mpz_class(z << bits);
+        };
         const std::string where = "k = " + std::to_string(k) + ", u = " + std::to_string(u) +
                                   ", count = " + std::to_string(c);
         EXPECT_INT(count.shiftLeftReversed(k), shifted(k)) << where;
@@ -505,7 +525,9 @@ void checkReversedShifts(Operands& gen, int cases) {
         EXPECT_INT(count.shiftRightReversed(u), unshifted(u)) << where;
         EXPECT_INT(count.unsignedShiftRightReversed(u), unshifted(u)) << where;
         if (k < 0 && c > 0) {
-            EXPECT_EQ(errorOf([&] { count.unsignedShiftRightReversed(k); }), kUnsignedShiftOfNegative) << where;
+            EXPECT_EQ(errorOf([&] { count.unsignedShiftRightReversed(k); }),
+                      kUnsignedShiftOfNegative)
+                << where;
         } else {
             EXPECT_INT(count.unsignedShiftRightReversed(k), unshifted(k)) << where;
         }
@@ -554,9 +576,12 @@ TEST(IntGmp, MachineConversions) {
         EXPECT_EQ(x.fitsUint(), fitsUint) << describe(z);
         EXPECT_EQ(x.fitsLong(), fitsLong) << describe(z);
         EXPECT_EQ(x.fitsUlong(), fitsUlong) << describe(z);
-        EXPECT_EQ(x.toInt(), fitsInt ? static_cast<std::int32_t>(z.get_si()) : z < 0 ? kMinInt : kMaxInt)
+        EXPECT_EQ(x.toInt(), fitsInt ? static_cast<std::int32_t>(z.get_si())
+                             : z < 0 ? kMinInt
+                                     : kMaxInt)
             << describe(z);
-        EXPECT_EQ(x.toUint(), fitsUint ? static_cast<std::uint32_t>(z.get_ui()) : kOnes) << describe(z);
+        EXPECT_EQ(x.toUint(), fitsUint ? static_cast<std::uint32_t>(z.get_ui()) : kOnes)
+            << describe(z);
         EXPECT_EQ(x.toLong(), fitsLong ? static_cast<std::int64_t>(z.get_si())
                               : z < 0  ? std::numeric_limits<std::int64_t>::min()
                                        : std::numeric_limits<std::int64_t>::max())
@@ -632,7 +657,8 @@ TEST(IntGmp, MultiplyAcrossMethods) {
     // Every pair of lengths across the split threshold.
     for (std::size_t la = 0; la <= 16 && !failed(); ++la)
         for (std::size_t lb = 0; lb <= 16 && !failed(); ++lb)
-            for (int sample = 0; sample < 3; ++sample) checkProduct(gen.signedValue(la), gen.signedValue(lb));
+            for (int sample = 0; sample < 3; ++sample)
+                checkProduct(gen.signedValue(la), gen.signedValue(lb));
     for (std::size_t n = 0; n <= 24 && !failed(); ++n)
         for (int sample = 0; sample < 3; ++sample) checkSquare(gen.signedValue(n));
     for (int i = 0; i < 150 && !failed(); ++i) {
@@ -640,8 +666,8 @@ TEST(IntGmp, MultiplyAcrossMethods) {
         checkProduct(a, gen.partner(a, 200));
     }
     // Very different lengths.
-    const std::pair<std::size_t, std::size_t> unbalanced[] = {{1, 1000}, {2, 1000}, {3, 2000}, {9, 1000},
-                                                              {40, 1000}, {300, 1001}};
+    const std::pair<std::size_t, std::size_t> unbalanced[] = {{1, 1000}, {2, 1000},  {3, 2000},
+                                                              {9, 1000}, {40, 1000}, {300, 1001}};
     for (const auto& [la, lb] : unbalanced) checkProduct(gen.signedValue(la), gen.signedValue(lb));
     // The largest sizes, a few cases only.
     const mpz_class allOnes3000 = mpzPowerOfTwo(32 * 3000) - 1;
@@ -655,8 +681,10 @@ void checkMachineProducts(Operands& gen, int cases, std::size_t maxLimbs) {
     for (int i = 0; i < cases && !failed(); ++i) {
         const mpz_class a = gen.value(maxLimbs);
         const Int x = toInt(a);
-        const std::int32_t k = gen.chance(2) ? static_cast<std::int32_t>(gen.below(23)) - 11 : gen.signedMachine();
-        const std::uint32_t u = gen.chance(2) ? static_cast<std::uint32_t>(gen.below(12)) : gen.unsignedMachine();
+        const std::int32_t k =
+            gen.chance(2) ? static_cast<std::int32_t>(gen.below(23)) - 11 : gen.signedMachine();
+        const std::uint32_t u =
+            gen.chance(2) ? static_cast<std::uint32_t>(gen.below(12)) : gen.unsignedMachine();
         EXPECT_INT(x.multiply(k), a * k) << describe(a) << " by signed " << k;
         EXPECT_INT(x.multiply(u), a * u) << describe(a) << " by unsigned " << u;
         EXPECT_INT(x.multiply(Int(k)), a * k) << describe(a) << " by Int " << k;
@@ -672,13 +700,15 @@ TEST(IntGmp, MultiplyByMachineIntegers) {
 // ---------------------------------------------------------------------------
 // Quotients and remainders
 
-void expectQuotient(const Int& x, const Int& y, Rounding mode, const mpz_class& q, const mpz_class& r,
-                    const std::string& where) {
+void expectQuotient(const Int& x, const Int& y, Rounding mode, const mpz_class& q,
+                    const mpz_class& r, const std::string& where) {
     Int remainder;
     try {
         const Int quotient = divModRounded(x, y, remainder, mode);
-        EXPECT_TRUE(sameValue(quotient, q)) << where << " quotient in mode " << static_cast<int>(mode);
-        EXPECT_TRUE(sameValue(remainder, r)) << where << " remainder in mode " << static_cast<int>(mode);
+        EXPECT_TRUE(sameValue(quotient, q))
+            << where << " quotient in mode " << static_cast<int>(mode);
+        EXPECT_TRUE(sameValue(remainder, r))
+            << where << " remainder in mode " << static_cast<int>(mode);
     } catch (const std::exception& e) {
         ADD_FAILURE() << where << " threw " << e.what();
     }
@@ -756,7 +786,8 @@ TEST(IntGmp, DivisionAllModes) {
         const mpz_class a = gen.value(80);
         checkDivision(a, gen.chance(4) ? gen.partner(a, 40) : gen.value(40));
     }
-    for (int i = 0; i < 300 && !failed(); ++i) checkConstructedDivision(gen, gen.size(40), gen.size(40));
+    for (int i = 0; i < 300 && !failed(); ++i)
+        checkConstructedDivision(gen, gen.size(40), gen.size(40));
     for (const mpz_class& y : {mpz_class(1), mpz_class(-1)}) {
         checkDivision(gen.signedValue(50), y);
         checkDivision(y, y);
@@ -778,14 +809,15 @@ TEST(IntGmp, DivisionAllModes) {
 // set, and remainders at their extremes.
 TEST(IntGmp, DivisionWithOneLimbQuotient) {
     Operands gen(0x5EED0010);
-    const std::vector<mpz_class> quotients = {0, 1, 2, 3, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, mpz_class(1) << 32};
+    const std::vector<mpz_class> quotients = {
+        0, 1, 2, 3, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, mpz_class(1) << 32};
     for (int i = 0; i < 2000 && !failed(); ++i) {
         const std::size_t length = 2 + gen.below(60);
         mpz_class y = gen.magnitude(length);
         switch (gen.below(4)) {
-            case 0: y |= mpz_class(1) << (32 * length - 1); break;              // top bit set
+            case 0: y |= mpz_class(1) << (32 * length - 1); break;                 // top bit set
             case 1: y = (y >> 32 * (length - 1) << 32 * (length - 1)) | 1; break;  // sparse
-            case 2: y = (mpz_class(1) << (32 * (length - 1))) + (y % 97); break;  // top limb 1
+            case 2: y = (mpz_class(1) << (32 * (length - 1))) + (y % 97); break;   // top limb 1
             default: break;
         }
         if (y < 2) y = 2;
@@ -815,7 +847,8 @@ void checkMachineDivision(Operands& gen, int cases, std::size_t maxLimbs) {
         if (k == 0) k = -7;
         std::uint32_t u = gen.unsignedMachine();
         if (u == 0) u = 7;
-        const std::string where = describe(a) + " and " + std::to_string(k) + ", " + std::to_string(u);
+        const std::string where =
+            describe(a) + " and " + std::to_string(k) + ", " + std::to_string(u);
         const auto [qk, rk] = truncated(a, k);
         EXPECT_INT(x.divide(k), qk) << where;
         EXPECT_INT(x.remainder(k), rk) << where;
@@ -853,7 +886,8 @@ void checkGcd(const mpz_class& a, const mpz_class& b) {
         ASSERT_TRUE(s.hasValue() && t.hasValue()) << where;
         const mpz_class cs = toMpz(s);
         const mpz_class ct = toMpz(t);
-        EXPECT_EQ(a * cs + b * ct, g) << where << ", x = " << describe(cs) << ", y = " << describe(ct);
+        EXPECT_EQ(a * cs + b * ct, g)
+            << where << ", x = " << describe(cs) << ", y = " << describe(ct);
         // The Euclidean coefficients stay small.
         EXPECT_LE(mpz_class(abs(cs)), mpz_class(b / g)) << where << ", x = " << describe(cs);
         EXPECT_LE(mpz_class(abs(ct)), mpz_class(a / g)) << where << ", y = " << describe(ct);
@@ -872,7 +906,8 @@ void checkGcdCases(Operands& gen, int cases, std::size_t maxLimbs) {
                 break;
             }
             case 2: {  // common powers of two
-                const mpz_class a = gen.positive(maxLimbs) << static_cast<unsigned long>(gen.below(100));
+                const mpz_class a = gen.positive(maxLimbs)
+                                    << static_cast<unsigned long>(gen.below(100));
                 checkGcd(a, gen.positive(maxLimbs) << static_cast<unsigned long>(gen.below(100)));
                 break;
             }
@@ -918,7 +953,8 @@ TEST(IntGmpSlow, LargeProductsAndQuotients) {
     }
     for (int i = 0; i < 100 && !failed(); ++i) checkSquare(gen.signedValue(gen.below(3000)));
     for (int i = 0; i < 300 && !failed(); ++i) checkDivision(gen.value(3000), gen.value(1500));
-    for (int i = 0; i < 200 && !failed(); ++i) checkConstructedDivision(gen, gen.size(1500), gen.size(1500));
+    for (int i = 0; i < 200 && !failed(); ++i)
+        checkConstructedDivision(gen, gen.size(1500), gen.size(1500));
     for (int i = 0; i < 100000 && !failed(); ++i) {
         Limbs dividend(1 + gen.below(8)), divisor(1 + gen.below(5));
         for (Limb& l : dividend) l = kAwkwardLimbs[gen.below(std::size(kAwkwardLimbs))];

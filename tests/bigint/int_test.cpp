@@ -43,7 +43,8 @@ std::string hexLimbs(const Limbs& limbs) {
     if (!actual.hasValue()) return ::testing::AssertionFailure() << "result holds no value";
     const Limbs got = limbsOf(actual);
     if (got == expected) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "limbs " << hexLimbs(got) << ", expected " << hexLimbs(expected);
+    return ::testing::AssertionFailure()
+           << "limbs " << hexLimbs(got) << ", expected " << hexLimbs(expected);
 }
 
 struct LimbCase {
@@ -135,12 +136,28 @@ TEST(IntConstruction, FromText) {
 
 TEST(IntConstruction, FromMagnitude) {
     checkLimbCases({
-        {"zero limbs on top", [] { return fromLimbs({5, 0, 0, 0}); }, {5, 0}},
-        {"negative zero", [] { return fromLimbs({0, 0}, true); }, {0, 0}},
+        {"zero limbs on top",
+         [] {
+             return fromLimbs({5, 0, 0, 0});
+         },
+         {5, 0}},
+        {"negative zero",
+         [] {
+             return fromLimbs({0, 0}, true);
+         },
+         {0, 0}},
         {"top bit set", [] { return fromLimbs({0x80000000u}); }, {0x80000000u, 0}},
         {"-2^31", [] { return fromLimbs({0x80000000u}, true); }, {0x80000000u, kOnes}},
-        {"-2^32", [] { return fromLimbs({0, 1}, true); }, {0, kOnes}},
-        {"-(2^64-1)", [] { return fromLimbs({kOnes, kOnes, 0}, true); }, {1, 0, kOnes}},
+        {"-2^32",
+         [] {
+             return fromLimbs({0, 1}, true);
+         },
+         {0, kOnes}},
+        {"-(2^64-1)",
+         [] {
+             return fromLimbs({kOnes, kOnes, 0}, true);
+         },
+         {1, 0, kOnes}},
     });
 }
 
@@ -202,14 +219,17 @@ TEST(IntConversion, MachineIntegersSaturate) {
         {"4294967295", kMaxInt, kOnes, 4294967295ll, 4294967295ull, false, true, true, true},
         {"4294967296", kMaxInt, kOnes, 4294967296ll, 4294967296ull, false, false, true, true},
         {"-4294967296", kMinInt, kOnes, -4294967296ll, kMaxUlong, false, false, true, false},
-        {"9223372036854775807", kMaxInt, kOnes, kMaxLong, 9223372036854775807ull, false, false, true, true},
-        {"9223372036854775808", kMaxInt, kOnes, kMaxLong, 9223372036854775808ull, false, false, false, true},
+        {"9223372036854775807", kMaxInt, kOnes, kMaxLong, 9223372036854775807ull, false, false,
+         true, true},
+        {"9223372036854775808", kMaxInt, kOnes, kMaxLong, 9223372036854775808ull, false, false,
+         false, true},
         {"-9223372036854775808", kMinInt, kOnes, kMinLong, kMaxUlong, false, false, true, false},
         {"-9223372036854775809", kMinInt, kOnes, kMinLong, kMaxUlong, false, false, false, false},
         {"18446744073709551615", kMaxInt, kOnes, kMaxLong, kMaxUlong, false, false, false, true},
         {"18446744073709551616", kMaxInt, kOnes, kMaxLong, kMaxUlong, false, false, false, false},
         {"-18446744073709551616", kMinInt, kOnes, kMinLong, kMaxUlong, false, false, false, false},
-        {"0x1_00000000_00000000_00000000", kMaxInt, kOnes, kMaxLong, kMaxUlong, false, false, false, false},
+        {"0x1_00000000_00000000_00000000", kMaxInt, kOnes, kMaxLong, kMaxUlong, false, false, false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -379,10 +399,14 @@ TEST(IntLimbs, NegateAndSignLimbInversion) {
         {"invert sign limb of 0", [] { return Int(0).withSignLimbInverted(); }, {0, kOnes}},
         {"invert sign limb of -1", [] { return Int(-1).withSignLimbInverted(); }, {kOnes, 0}},
         {"invert sign limb of (1, 0xFFFFFFFF, 0)",
-         [] { return fromLimbs({1, kOnes}).withSignLimbInverted(); },
+         [] {
+             return fromLimbs({1, kOnes}).withSignLimbInverted();
+         },
          {1, kOnes}},
         {"invert sign limb of (5, 0, 1, 0)",
-         [] { return fromLimbs({5, 0, 1}).withSignLimbInverted(); },
+         [] {
+             return fromLimbs({5, 0, 1}).withSignLimbInverted();
+         },
          {5, 0, 1, kOnes}},
     });
 }
@@ -466,15 +490,23 @@ TEST(IntArithmetic, SumsAndDifferences) {
         {"0 - unsigned 0xFFFFFFFF", [] { return Int(0).subtract(0xFFFFFFFFu); }, {1, kOnes}},
         {"0 - signed -2^31", [] { return Int(0).subtract(kMinInt); }, {0x80000000u, 0}},
         {"0 - unsigned 1", [] { return Int(0).subtract(1u); }, {kOnes, kOnes}},
-        {"1 - 2^32 (shorter receiver)", [] { return Int(1).subtract(Int("4294967296")); }, {1, kOnes}},
+        {"1 - 2^32 (shorter receiver)",
+         [] { return Int(1).subtract(Int("4294967296")); },
+         {1, kOnes}},
         {"(2^64-1) + 1", [] { return Int("18446744073709551615").add(Int(1)); }, {0, 0, 1, 0}},
         {"1 + (2^64-1)", [] { return Int(1).add(Int("18446744073709551615")); }, {0, 0, 1, 0}},
-        {"(2^63-1) + unsigned 1", [] { return Int("9223372036854775807").add(1u); }, {0, 0x80000000u, 0}},
+        {"(2^63-1) + unsigned 1",
+         [] { return Int("9223372036854775807").add(1u); },
+         {0, 0x80000000u, 0}},
         {"-2^63 - unsigned 1",
          [] { return Int("-9223372036854775808").subtract(1u); },
          {kOnes, 0x7FFFFFFFu, kOnes}},
-        {"-2^32 + -2^32", [] { return Int("-4294967296").add(Int("-4294967296")); }, {0, 0xFFFFFFFEu, kOnes}},
-        {"0xFFFFFFFF + unsigned 0xFFFFFFFF", [] { return Int(kOnes).add(kOnes); }, {0xFFFFFFFEu, 1, 0}},
+        {"-2^32 + -2^32",
+         [] { return Int("-4294967296").add(Int("-4294967296")); },
+         {0, 0xFFFFFFFEu, kOnes}},
+        {"0xFFFFFFFF + unsigned 0xFFFFFFFF",
+         [] { return Int(kOnes).add(kOnes); },
+         {0xFFFFFFFEu, 1, 0}},
         {"2^32 + signed -1", [] { return Int("4294967296").add(-1); }, {kOnes, 0}},
         {"-2^32 + 2^32", [] { return Int("-4294967296").add(Int("4294967296")); }, {0, 0}},
         {"2^64 - (2^64-1)",
@@ -489,11 +521,15 @@ TEST(IntArithmetic, SumsAndDifferences) {
         {"2^96 - 1 (borrow through zero limbs)",
          [] { return Int("0x1_00000000_00000000_00000000").subtract(1u); },
          {kOnes, kOnes, kOnes, 0}},
-        {"7 reversed from unsigned 5", [] { return Int(7).subtractReversed(5u); }, {0xFFFFFFFEu, kOnes}},
+        {"7 reversed from unsigned 5",
+         [] { return Int(7).subtractReversed(5u); },
+         {0xFFFFFFFEu, kOnes}},
         {"2^32 reversed from signed -1",
          [] { return Int("4294967296").subtractReversed(-1); },
          {kOnes, 0xFFFFFFFEu, kOnes}},
-        {"-1 reversed from unsigned 0xFFFFFFFF", [] { return Int(-1).subtractReversed(kOnes); }, {0, 1, 0}},
+        {"-1 reversed from unsigned 0xFFFFFFFF",
+         [] { return Int(-1).subtractReversed(kOnes); },
+         {0, 1, 0}},
     });
 }
 
@@ -532,8 +568,8 @@ TEST(IntArithmetic, ResultsEqualToAnOperandAreThatOperand) {
         {"x ^ unsigned 0", big.bitXor(0u), big},
         {"x | unsigned bits of limb 0", big.bitOr(big.limbAt(0) & 0xF0F0F0F0u), big},
         {"negative x & signed -1", bigNegative.bitAnd(-1), bigNegative},
-        {"x & negative signed keeping limb 0", big.bitAnd(static_cast<std::int32_t>(big.limbAt(0) | 0x80000000u)),
-         big},
+        {"x & negative signed keeping limb 0",
+         big.bitAnd(static_cast<std::int32_t>(big.limbAt(0) | 0x80000000u)), big},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -549,8 +585,9 @@ TEST(IntArithmetic, ProductByZeroIsZero) {
     const Int big(kHeapText);
     const Int bigNegative(kHeapNegativeText);
     const Int products[] = {
-        big.multiply(Int::zero), big.multiply(0), big.multiply(0u), bigNegative.multiply(Int::zero),
-        bigNegative.multiply(0u), Int::zero.multiply(big), Int::zero.multiply(bigNegative),
+        big.multiply(Int::zero),         big.multiply(0),          big.multiply(0u),
+        bigNegative.multiply(Int::zero), bigNegative.multiply(0u), Int::zero.multiply(big),
+        Int::zero.multiply(bigNegative),
     };
     for (const Int& p : products) {
         EXPECT_TRUE(p.equals(Int::zero));
@@ -559,8 +596,14 @@ TEST(IntArithmetic, ProductByZeroIsZero) {
 }
 
 TEST(IntArithmetic, ProductsBySmallFactors) {
-    const Int values[] = {Int(5), Int(-5), Int("0x7FFFFFFF_FFFFFFFF"), Int("-0x80000000_00000000"), Int(kHeapText),
-                          Int(kHeapNegativeText), Int(kMinInt), Int(kOnes)};
+    const Int values[] = {Int(5),
+                          Int(-5),
+                          Int("0x7FFFFFFF_FFFFFFFF"),
+                          Int("-0x80000000_00000000"),
+                          Int(kHeapText),
+                          Int(kHeapNegativeText),
+                          Int(kMinInt),
+                          Int(kOnes)};
     for (const Int& a : values) {
         // The reference is a plain running sum.
         Int sum = Int::zero;
@@ -578,13 +621,21 @@ TEST(IntArithmetic, ProductsBySmallFactors) {
         {"1 * signed -2^31", [] { return Int(1).multiply(kMinInt); }, {0x80000000u, kOnes}},
         {"-1 * signed -2^31", [] { return Int(-1).multiply(kMinInt); }, {0x80000000u, 0}},
         {"-2^31 * signed -1", [] { return Int(kMinInt).multiply(-1); }, {0x80000000u, 0}},
-        {"-2^31 * signed -2^31", [] { return Int(kMinInt).multiply(kMinInt); }, {0, 0x40000000u, 0}},
-        {"0xFFFFFFFF * unsigned 0xFFFFFFFF", [] { return Int(kOnes).multiply(kOnes); }, {1, 0xFFFFFFFEu, 0}},
+        {"-2^31 * signed -2^31",
+         [] { return Int(kMinInt).multiply(kMinInt); },
+         {0, 0x40000000u, 0}},
+        {"0xFFFFFFFF * unsigned 0xFFFFFFFF",
+         [] { return Int(kOnes).multiply(kOnes); },
+         {1, 0xFFFFFFFEu, 0}},
         {"0xFFFFFFFF * signed -1", [] { return Int(kOnes).multiply(-1); }, {1, kOnes}},
-        {"(2^32-1) * 7 carries into a new limb", [] { return Int(kOnes).multiply(7u); }, {0xFFFFFFF9u, 6, 0}},
+        {"(2^32-1) * 7 carries into a new limb",
+         [] { return Int(kOnes).multiply(7u); },
+         {0xFFFFFFF9u, 6, 0}},
         {"2^31 * 2", [] { return Int(0x80000000u).multiply(2u); }, {0, 1, 0}},
         {"-2^31 * 2", [] { return Int(kMinInt).multiply(2u); }, {0, kOnes}},
-        {"(2^64-1) * unsigned 12", [] { return Int("18446744073709551615").multiply(12u); }, {0xFFFFFFF4u, kOnes, 11, 0}},
+        {"(2^64-1) * unsigned 12",
+         [] { return Int("18446744073709551615").multiply(12u); },
+         {0xFFFFFFF4u, kOnes, 11, 0}},
     });
 }
 
@@ -627,8 +678,10 @@ TEST(IntArithmetic, PowersOfTwoProductsAcrossTheSplitThreshold) {
         for (unsigned j = 32; j < 32 * 12; j += 37) {
             SCOPED_TRACE("2^" + std::to_string(i) + " * 2^" + std::to_string(j));
             EXPECT_TRUE(powerOfTwo(i).multiply(powerOfTwo(j)).equals(powerOfTwo(i + j)));
-            EXPECT_TRUE(powerOfTwo(i, true).multiply(powerOfTwo(j)).equals(powerOfTwo(i + j, true)));
-            EXPECT_TRUE(powerOfTwo(i, true).multiply(powerOfTwo(j, true)).equals(powerOfTwo(i + j)));
+            EXPECT_TRUE(
+                powerOfTwo(i, true).multiply(powerOfTwo(j)).equals(powerOfTwo(i + j, true)));
+            EXPECT_TRUE(
+                powerOfTwo(i, true).multiply(powerOfTwo(j, true)).equals(powerOfTwo(i + j)));
         }
     }
 }
@@ -640,15 +693,20 @@ TEST(IntDivision, SignsInEveryRoundingMode) {
         std::int32_t q, r;
     };
     const Case cases[] = {
-        {7, 2, Rounding::truncate, 3, 1},    {7, 2, Rounding::ceiling, 4, -1},   {7, 2, Rounding::floor, 3, 1},
-        {7, -2, Rounding::truncate, -3, 1},  {7, -2, Rounding::ceiling, -3, 1},  {7, -2, Rounding::floor, -4, -1},
-        {-7, 2, Rounding::truncate, -3, -1}, {-7, 2, Rounding::ceiling, -3, -1}, {-7, 2, Rounding::floor, -4, 1},
-        {-7, -2, Rounding::truncate, 3, -1}, {-7, -2, Rounding::ceiling, 4, 1},  {-7, -2, Rounding::floor, 3, -1},
-        {6, -3, Rounding::truncate, -2, 0},  {6, -3, Rounding::ceiling, -2, 0},  {6, -3, Rounding::floor, -2, 0},
-        {-6, 3, Rounding::truncate, -2, 0},  {-6, 3, Rounding::ceiling, -2, 0},  {-6, 3, Rounding::floor, -2, 0},
-        {-6, -3, Rounding::ceiling, 2, 0},   {6, 3, Rounding::floor, 2, 0},      {0, -3, Rounding::ceiling, 0, 0},
-        {0, 3, Rounding::floor, 0, 0},       {-2, 7, Rounding::floor, -1, 5},    {2, 7, Rounding::ceiling, 1, -5},
-        {2, -7, Rounding::floor, -1, -5},    {-2, -7, Rounding::ceiling, 1, 5},  {-2, -7, Rounding::floor, 0, -2},
+        {7, 2, Rounding::truncate, 3, 1},    {7, 2, Rounding::ceiling, 4, -1},
+        {7, 2, Rounding::floor, 3, 1},       {7, -2, Rounding::truncate, -3, 1},
+        {7, -2, Rounding::ceiling, -3, 1},   {7, -2, Rounding::floor, -4, -1},
+        {-7, 2, Rounding::truncate, -3, -1}, {-7, 2, Rounding::ceiling, -3, -1},
+        {-7, 2, Rounding::floor, -4, 1},     {-7, -2, Rounding::truncate, 3, -1},
+        {-7, -2, Rounding::ceiling, 4, 1},   {-7, -2, Rounding::floor, 3, -1},
+        {6, -3, Rounding::truncate, -2, 0},  {6, -3, Rounding::ceiling, -2, 0},
+        {6, -3, Rounding::floor, -2, 0},     {-6, 3, Rounding::truncate, -2, 0},
+        {-6, 3, Rounding::ceiling, -2, 0},   {-6, 3, Rounding::floor, -2, 0},
+        {-6, -3, Rounding::ceiling, 2, 0},   {6, 3, Rounding::floor, 2, 0},
+        {0, -3, Rounding::ceiling, 0, 0},    {0, 3, Rounding::floor, 0, 0},
+        {-2, 7, Rounding::floor, -1, 5},     {2, 7, Rounding::ceiling, 1, -5},
+        {2, -7, Rounding::floor, -1, -5},    {-2, -7, Rounding::ceiling, 1, 5},
+        {-2, -7, Rounding::floor, 0, -2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + " by " + std::to_string(c.y) + " in mode " +
@@ -696,7 +754,9 @@ TEST(IntDivision, SmallerDividend) {
         {"5 % -7", [] { return Int(5).remainder(Int(-7)); }, {5, 0}},
         {"2^32-1 / 2^32", [] { return Int(kOnes).divide(Int("4294967296")); }, {0, 0}},
         {"-2^32 / -(2^32+1)", [] { return Int("-4294967296").divide(Int("-4294967297")); }, {0, 0}},
-        {"-2^32 % -(2^32+1)", [] { return Int("-4294967296").remainder(Int("-4294967297")); }, {0, kOnes}},
+        {"-2^32 % -(2^32+1)",
+         [] { return Int("-4294967296").remainder(Int("-4294967297")); },
+         {0, kOnes}},
     });
 }
 
@@ -715,15 +775,26 @@ TEST(IntDivision, LimbBoundaries) {
         {"-(2^96) / 2^32 floor",
          [] {
              Int r;
-             return divModRounded(Int("-0x1_00000000_00000000_00000000"), Int("4294967296"), r, Rounding::floor);
+             return divModRounded(Int("-0x1_00000000_00000000_00000000"), Int("4294967296"), r,
+                                  Rounding::floor);
          },
          {0, 0, kOnes}},
-        {"signed -20 / 7 reversed", [] { return Int(7).divideReversed(-20); }, {0xFFFFFFFEu, kOnes}},
-        {"signed -20 % 7 reversed", [] { return Int(7).remainderReversed(-20); }, {0xFFFFFFFAu, kOnes}},
-        {"unsigned 20 / -7 reversed", [] { return Int(-7).divideReversed(20u); }, {0xFFFFFFFEu, kOnes}},
+        {"signed -20 / 7 reversed",
+         [] { return Int(7).divideReversed(-20); },
+         {0xFFFFFFFEu, kOnes}},
+        {"signed -20 % 7 reversed",
+         [] { return Int(7).remainderReversed(-20); },
+         {0xFFFFFFFAu, kOnes}},
+        {"unsigned 20 / -7 reversed",
+         [] { return Int(-7).divideReversed(20u); },
+         {0xFFFFFFFEu, kOnes}},
         {"unsigned 20 % -7 reversed", [] { return Int(-7).remainderReversed(20u); }, {6, 0}},
-        {"unsigned 0xFFFFFFFF / -1 reversed", [] { return Int(-1).divideReversed(kOnes); }, {1, kOnes}},
-        {"signed -2^31 / 2^32 reversed", [] { return Int("4294967296").divideReversed(kMinInt); }, {0, 0}},
+        {"unsigned 0xFFFFFFFF / -1 reversed",
+         [] { return Int(-1).divideReversed(kOnes); },
+         {1, kOnes}},
+        {"signed -2^31 / 2^32 reversed",
+         [] { return Int("4294967296").divideReversed(kMinInt); },
+         {0, 0}},
     });
 }
 
@@ -767,9 +838,15 @@ TEST(IntBitwise, WithIntAndMachineOperands) {
         {"-1 & 2^40", [] { return Int(-1).bitAnd(powerOfTwo(40)); }, {0, 0x100, 0}},
         {"2^40 & -1", [] { return powerOfTwo(40).bitAnd(Int(-1)); }, {0, 0x100, 0}},
         {"-1 & signed 5", [] { return Int(-1).bitAnd(5); }, {5, 0}},
-        {"(2^64+3) & signed -2", [] { return Int("18446744073709551619").bitAnd(-2); }, {2, 0, 1, 0}},
-        {"-2^64 & (2^64-1)", [] { return Int("-18446744073709551616").bitAnd(Int("18446744073709551615")); }, {0, 0}},
-        {"(2^64+0xF0) & 0xFF", [] { return Int("18446744073709551856").bitAnd(Int(0xFF)); }, {0xF0, 0}},
+        {"(2^64+3) & signed -2",
+         [] { return Int("18446744073709551619").bitAnd(-2); },
+         {2, 0, 1, 0}},
+        {"-2^64 & (2^64-1)",
+         [] { return Int("-18446744073709551616").bitAnd(Int("18446744073709551615")); },
+         {0, 0}},
+        {"(2^64+0xF0) & 0xFF",
+         [] { return Int("18446744073709551856").bitAnd(Int(0xFF)); },
+         {0xF0, 0}},
         {"-2^32 & -2^64",
          [] { return Int("-4294967296").bitAnd(Int("-18446744073709551616")); },
          {0, 0, kOnes}},
@@ -778,18 +855,27 @@ TEST(IntBitwise, WithIntAndMachineOperands) {
         {"2^64 | signed -1", [] { return Int("18446744073709551616").bitOr(-1); }, {kOnes, kOnes}},
         {"-2^64 | 1", [] { return Int("-18446744073709551616").bitOr(Int(1)); }, {1, 0, kOnes}},
         {"-1 | 2^100", [] { return Int(-1).bitOr(powerOfTwo(100)); }, {kOnes, kOnes}},
-        {"2^64 | 2^32", [] { return Int("18446744073709551616").bitOr(Int("4294967296")); }, {0, 1, 1, 0}},
+        {"2^64 | 2^32",
+         [] { return Int("18446744073709551616").bitOr(Int("4294967296")); },
+         {0, 1, 1, 0}},
         {"(2^32+1) ^ 1", [] { return Int("4294967297").bitXor(Int(1)); }, {0, 1, 0}},
         {"(2^32+1) ^ signed 1", [] { return Int("4294967297").bitXor(1); }, {0, 1, 0}},
         {"(2^32+1) ^ unsigned 1", [] { return Int("4294967297").bitXor(1u); }, {0, 1, 0}},
-        {"2^32 ^ -1", [] { return Int("4294967296").bitXor(Int(-1)); }, {kOnes, 0xFFFFFFFEu, kOnes}},
-        {"2^32 ^ signed -1", [] { return Int("4294967296").bitXor(-1); }, {kOnes, 0xFFFFFFFEu, kOnes}},
+        {"2^32 ^ -1",
+         [] { return Int("4294967296").bitXor(Int(-1)); },
+         {kOnes, 0xFFFFFFFEu, kOnes}},
+        {"2^32 ^ signed -1",
+         [] { return Int("4294967296").bitXor(-1); },
+         {kOnes, 0xFFFFFFFEu, kOnes}},
         {"-2^64 ^ 2^64",
          [] { return Int("-18446744073709551616").bitXor(Int("18446744073709551616")); },
          {0, 0, 0xFFFFFFFEu, kOnes}},
-        {"x ^ x", [] { return Int("-18446744073709551617").bitXor(Int("-18446744073709551617")); }, {0, 0}},
+        {"x ^ x",
+         [] { return Int("-18446744073709551617").bitXor(Int("-18446744073709551617")); },
+         {0, 0}},
         {"-1 ^ signed -2^31", [] { return Int(-1).bitXor(kMinInt); }, {0x7FFFFFFFu, 0}},
-        {"2^63 ^ signed -1", [] { return Int("9223372036854775808").bitXor(-1); },
+        {"2^63 ^ signed -1",
+         [] { return Int("9223372036854775808").bitXor(-1); },
          {kOnes, 0x7FFFFFFFu, kOnes}},
     });
     EXPECT_EQ(Int("-4294967296").bitAnd(0xFFFFFFFFu), 0u);
@@ -814,9 +900,15 @@ TEST(IntShift, ByMachineCounts) {
         {"-1 >> 1000", [] { return Int(-1).shiftRight(1000u); }, {kOnes, kOnes}},
         {"2^32 >> 32", [] { return Int("4294967296").shiftRight(32u); }, {1, 0}},
         {"-2^32 >> 32", [] { return Int("-4294967296").shiftRight(32u); }, {kOnes, kOnes}},
-        {"-(2^32+1) >> 32", [] { return Int("-4294967297").shiftRight(32u); }, {0xFFFFFFFEu, kOnes}},
-        {"-2^64 >> 33", [] { return Int("-18446744073709551616").shiftRight(33u); }, {0x80000000u, kOnes}},
-        {"2^64 >> 1", [] { return Int("18446744073709551616").shiftRight(1u); }, {0, 0x80000000u, 0}},
+        {"-(2^32+1) >> 32",
+         [] { return Int("-4294967297").shiftRight(32u); },
+         {0xFFFFFFFEu, kOnes}},
+        {"-2^64 >> 33",
+         [] { return Int("-18446744073709551616").shiftRight(33u); },
+         {0x80000000u, kOnes}},
+        {"2^64 >> 1",
+         [] { return Int("18446744073709551616").shiftRight(1u); },
+         {0, 0x80000000u, 0}},
         {"1 >> signed -4", [] { return Int(1).shiftRight(-4); }, {16, 0}},
         {"5 >>> 1", [] { return Int(5).unsignedShiftRight(1u); }, {2, 0}},
         {"-1 >>> signed -1", [] { return Int(-1).unsignedShiftRight(-1); }, {0xFFFFFFFEu, kOnes}},
@@ -826,7 +918,8 @@ TEST(IntShift, ByMachineCounts) {
     checkErrorCases({
         {"-1 >>> unsigned 1", [] { Int(-1).unsignedShiftRight(1u); }, kUnsignedShiftOfNegative},
         {"-1 >>> signed 1", [] { Int(-1).unsignedShiftRight(1); }, kUnsignedShiftOfNegative},
-        {"-2^64 >>> 40", [] { Int("-18446744073709551616").unsignedShiftRight(40u); }, kUnsignedShiftOfNegative},
+        {"-2^64 >>> 40", [] { Int("-18446744073709551616").unsignedShiftRight(40u); },
+         kUnsignedShiftOfNegative},
     });
 }
 
@@ -842,7 +935,9 @@ TEST(IntShift, ByIntCounts) {
         {"5 >> Int 2^31", [&] { return Int(5).shiftRight(twoTo31); }, {0, 0}},
         {"-5 >> Int 2^31", [&] { return Int(-5).shiftRight(twoTo31); }, {kOnes, kOnes}},
         {"big >> Int 2^100", [&] { return Int(kHeapText).shiftRight(twoTo100); }, {0, 0}},
-        {"negative big >> Int 2^100", [&] { return Int(kHeapNegativeText).shiftRight(twoTo100); }, {kOnes, kOnes}},
+        {"negative big >> Int 2^100",
+         [&] { return Int(kHeapNegativeText).shiftRight(twoTo100); },
+         {kOnes, kOnes}},
         {"0 << Int 2^31", [&] { return Int(0).shiftLeft(twoTo31); }, {0, 0}},
         {"0 << Int 2^100", [&] { return Int(0).shiftLeft(twoTo100); }, {0, 0}},
         {"0 >> Int below -2^31", [&] { return Int(0).shiftRight(belowMinInt); }, {0, 0}},
@@ -861,7 +956,8 @@ TEST(IntShift, ByIntCounts) {
         {"1 >>> Int -2^100", [&] { Int(1).unsignedShiftRight(twoTo100.negate()); }, kShiftOverflow},
         {"-1 >>> Int 1", [] { Int(-1).unsignedShiftRight(Int(1)); }, kUnsignedShiftOfNegative},
         {"-1 >>> Int 2^31", [&] { Int(-1).unsignedShiftRight(twoTo31); }, kUnsignedShiftOfNegative},
-        {"-1 >>> Int 2^100", [&] { Int(-1).unsignedShiftRight(twoTo100); }, kUnsignedShiftOfNegative},
+        {"-1 >>> Int 2^100", [&] { Int(-1).unsignedShiftRight(twoTo100); },
+         kUnsignedShiftOfNegative},
     });
 }
 
@@ -869,20 +965,27 @@ TEST(IntShift, ReversedForms) {
     checkLimbCases({
         {"signed -1 << 3", [] { return Int(3).shiftLeftReversed(-1); }, {0xFFFFFFF8u, kOnes}},
         {"unsigned 5 << 3", [] { return Int(3).shiftLeftReversed(5u); }, {40, 0}},
-        {"unsigned 0xFFFFFFFF << 32", [] { return Int(32).shiftLeftReversed(kOnes); }, {0, kOnes, 0}},
+        {"unsigned 0xFFFFFFFF << 32",
+         [] { return Int(32).shiftLeftReversed(kOnes); },
+         {0, kOnes, 0}},
         {"signed 8 << -1", [] { return Int(-1).shiftLeftReversed(8); }, {4, 0}},
         {"signed 0 << 2^31", [] { return Int("2147483648").shiftLeftReversed(0); }, {0, 0}},
         {"signed -7 >> 2", [] { return Int(2).shiftRightReversed(-7); }, {0xFFFFFFFEu, kOnes}},
         {"unsigned 7 >> 2", [] { return Int(2).shiftRightReversed(7u); }, {1, 0}},
         {"unsigned 1 >> -32", [] { return Int(-32).shiftRightReversed(1u); }, {0, 1, 0}},
         {"unsigned 6 >>> 1", [] { return Int(1).unsignedShiftRightReversed(6u); }, {3, 0}},
-        {"signed -2 >>> 0", [] { return Int(0).unsignedShiftRightReversed(-2); }, {0xFFFFFFFEu, kOnes}},
-        {"signed -2 >>> -1", [] { return Int(-1).unsignedShiftRightReversed(-2); }, {0xFFFFFFFCu, kOnes}},
+        {"signed -2 >>> 0",
+         [] { return Int(0).unsignedShiftRightReversed(-2); },
+         {0xFFFFFFFEu, kOnes}},
+        {"signed -2 >>> -1",
+         [] { return Int(-1).unsignedShiftRightReversed(-2); },
+         {0xFFFFFFFCu, kOnes}},
     });
     checkErrorCases({
         {"signed 1 << 2^31", [] { Int("2147483648").shiftLeftReversed(1); }, kShiftOverflow},
         {"unsigned 1 << 2^31", [] { Int("2147483648").shiftLeftReversed(1u); }, kShiftOverflow},
-        {"signed -2 >>> 1", [] { Int(1).unsignedShiftRightReversed(-2); }, kUnsignedShiftOfNegative},
+        {"signed -2 >>> 1", [] { Int(1).unsignedShiftRightReversed(-2); },
+         kUnsignedShiftOfNegative},
     });
 }
 

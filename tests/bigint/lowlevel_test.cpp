@@ -243,7 +243,8 @@ TEST(LimbPrimitives, MatchGmpSeparateAndInPlace) {
             Limb high = mulLimb(out, src, factor, n);
             EXPECT_EQ(toMpz(dest) + mpz_class(high) * base, za * factor);
             reset();
-            const Limb divisor = rng() % 3 == 0 ? kOnes : (static_cast<Limb>(rng()) >> (rng() % 32)) | 1;
+            const Limb divisor =
+                rng() % 3 == 0 ? kOnes : (static_cast<Limb>(rng()) >> (rng() % 32)) | 1;
             Limb rest = divLimb(out, src, divisor, n);
             EXPECT_EQ(toMpz(dest), mpz_class(za / divisor));
             EXPECT_EQ(mpz_class(rest), mpz_class(za % divisor));
@@ -301,9 +302,10 @@ TEST(LimbPrimitives, SignificantLengthAndAllZero) {
         std::size_t expected;
     };
     const Case cases[] = {
-        {{1, 7, 7}, 7, 1},  {{0, 0}, 0, 0},         {{7, 7}, 7, 0},
-        {{0, 5, 0}, 0, 2},  {{5, 0, 0, 0}, 0, 1},   {{kOnes, 0, kOnes}, kOnes, 2},
-        {{3, 0, 5}, 0, 3},  {{kOnes, kOnes}, kOnes, 0},
+        {{1, 7, 7}, 7, 1},    {{0, 0}, 0, 0},
+        {{7, 7}, 7, 0},       {{0, 5, 0}, 0, 2},
+        {{5, 0, 0, 0}, 0, 1}, {{kOnes, 0, kOnes}, kOnes, 2},
+        {{3, 0, 5}, 0, 3},    {{kOnes, kOnes}, kOnes, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(significantLength(c.a.data(), c.a.size(), c.value), c.expected);

@@ -49,7 +49,7 @@ TEST(Multiply, ZeroLimbsOnTopAreIgnored) {
 // overflow show).
 TEST(Multiply, SizesAroundTheSplitThreshold) {
     const std::pair<std::size_t, std::size_t> sizes[] = {
-        {5, 4}, {4, 5}, {8, 1}, {9, 1}, {5, 5}, {6, 4}, {10, 10}, {7, 6},
+        {5, 4}, {4, 5}, {8, 1},  {9, 1},  {5, 5},  {6, 4},   {10, 10}, {7, 6},
         {8, 3}, {3, 8}, {12, 2}, {20, 3}, {21, 4}, {33, 16}, {64, 63}, {100, 7},
     };
     SeededRandom rng(2);
@@ -119,7 +119,7 @@ TEST(Multiply, SquaresAreTakenByContent) {
 TEST(Multiply, MatchesGmpOnRandomAndAdversarialSizes) {
     SeededRandom rng(0x6D756C);
     std::vector<std::pair<std::size_t, std::size_t>> sizes = {
-        {1, 1000}, {1000, 1}, {2, 3000}, {3000, 3}, {0, 3000}, {3000, 3000},
+        {1, 1000},    {1000, 1},    {2, 3000},    {3000, 3}, {0, 3000}, {3000, 3000},
         {2999, 1500}, {1500, 1501}, {1024, 1024}, {777, 31}, {31, 777},
     };
     for (int i = 0; i < 120; ++i) sizes.emplace_back(rng() % 300, rng() % 300);

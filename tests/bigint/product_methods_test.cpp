@@ -64,10 +64,10 @@ TEST(ProductMethods, BalancedAndUnbalancedMatchGmp) {
     // Odd and even limb counts (odd ones get a zero half word), lengths where
     // Toom-3's top parts are one word, and shapes far apart in length.
     const std::pair<std::size_t, std::size_t> sizes[] = {
-        {2, 2},   {3, 3},   {4, 3},   {5, 5},   {6, 6},   {7, 6},   {9, 9},   {11, 10},
-        {12, 7},  {13, 13}, {16, 16}, {17, 12}, {19, 19}, {24, 9},  {25, 24}, {31, 30},
-        {40, 3},  {41, 40}, {64, 64}, {65, 33}, {77, 51}, {100, 2}, {128, 97}, {150, 150},
-        {200, 67}, {333, 111}, {301, 299},
+        {2, 2},   {3, 3},    {4, 3},     {5, 5},    {6, 6},     {7, 6},     {9, 9},
+        {11, 10}, {12, 7},   {13, 13},   {16, 16},  {17, 12},   {19, 19},   {24, 9},
+        {25, 24}, {31, 30},  {40, 3},    {41, 40},  {64, 64},   {65, 33},   {77, 51},
+        {100, 2}, {128, 97}, {150, 150}, {200, 67}, {333, 111}, {301, 299},
     };
     SeededRandom rng(11);
     for (const Setting& setting : settings()) {

@@ -58,8 +58,9 @@ TEST(RadixInfoTest, RecordsTheLargestPowerBelowTwoTo32) {
 
 TEST(RadixTest, ExactLog2) {
     const std::pair<std::uint32_t, int> cases[] = {
-        {0, -1}, {1, 0}, {2, 1}, {3, -1}, {4, 2}, {6, -1}, {8, 3}, {16, 4},
-        {0x80000000u, 31}, {0x80000001u, -1}, {0xFFFFFFFFu, -1},
+        {0, -1},           {1, 0}, {2, 1},  {3, -1},           {4, 2},
+        {6, -1},           {8, 3}, {16, 4}, {0x80000000u, 31}, {0x80000001u, -1},
+        {0xFFFFFFFFu, -1},
     };
     for (const auto& [value, log] : cases) EXPECT_EQ(exactLog2(value), log) << value;
 }
@@ -151,7 +152,10 @@ TEST(TextToLimbsTest, RejectedTexts) {
         {"a", 16, kInvalidDigit},
         {"f", 16, kInvalidDigit},
         {"G", 16, kInvalidDigit},
-        {std::string("1\0" "2", 3), 10, kInvalidDigit},
+        {std::string("1\0"
+                     "2",
+                     3),
+         10, kInvalidDigit},
         // Digits not below the radix, for every conversion method.
         {"2", 2, kInvalidDigit},
         {"10201", 2, kInvalidDigit},
@@ -248,7 +252,8 @@ TEST(TextToLimbsTest, OctalAgainstGmp) {
 std::vector<mpz_class> adversarialValues(std::mt19937_64& random, int radix) {
     std::vector<mpz_class> values;
     const mpz_class one = 1;
-    for (unsigned limbs : {0u, 1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 16u, 17u, 31u, 33u, 64u, 100u, 129u, 257u, 300u}) {
+    for (unsigned limbs :
+         {0u, 1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 16u, 17u, 31u, 33u, 64u, 100u, 129u, 257u, 300u}) {
         const auto bits = static_cast<mp_bitcnt_t>(32 * limbs);
         values.push_back((one << bits) - 1);  // all ones
         values.push_back((one << bits) + 1);
@@ -336,7 +341,12 @@ std::vector<std::string> splitProneTexts(std::mt19937_64& random, int radix, std
     std::string zeroTail(length, '0');
     zeroTail[0] = randomText[0];
     return {
-        randomText, zerosInside, topInside, power, powerPlusOne, zeroTail,
+        randomText,
+        zerosInside,
+        topInside,
+        power,
+        powerPlusOne,
+        zeroTail,
         std::string(length, top),  // radix^length - 1
     };
 }
@@ -353,12 +363,16 @@ TEST(RadixTest, HalvingAgainstGmpAtSeveralThresholds) {
         setting.limbsToTextSplit = split;
         ScopedThresholds scoped(setting);
         for (int radix = 2; radix <= 16; ++radix) {
-            const auto perChunk = static_cast<std::size_t>(makeRadixInfo(static_cast<std::uint32_t>(radix)).digitsPerLimb);
+            const auto perChunk = static_cast<std::size_t>(
+                makeRadixInfo(static_cast<std::uint32_t>(radix)).digitsPerLimb);
             // Chunk counts on both sides of the threshold and of the first splits.
-            for (std::size_t chunks : {split, split + 1, 2 * split, 2 * split + 1, 4 * split + 3, std::size_t{37}}) {
-                for (std::size_t length : {chunks * perChunk - 1, chunks * perChunk, chunks * perChunk + 1}) {
+            for (std::size_t chunks :
+                 {split, split + 1, 2 * split, 2 * split + 1, 4 * split + 3, std::size_t{37}}) {
+                for (std::size_t length :
+                     {chunks * perChunk - 1, chunks * perChunk, chunks * perChunk + 1}) {
                     for (const std::string& text : splitProneTexts(random, radix, length)) {
-                        SCOPED_TRACE("split " + std::to_string(split) + " radix " + std::to_string(radix) + ": " + text);
+                        SCOPED_TRACE("split " + std::to_string(split) + " radix " +
+                                     std::to_string(radix) + ": " + text);
                         const mpz_class value(text, radix);
                         const Limbs limbs = textToLimbs(text, radix);
                         ASSERT_EQ(limbs, toLimbs(value));
@@ -406,14 +420,10 @@ TEST(TextToLimbsTest, LongRejectedTextsWithHalving) {
         std::int32_t radix;
         std::string_view message;
     } cases[] = {
-        {"0" + digits, -1, kLeadingZero},
-        {"0" + digits + "x", -1, kLeadingZero},
-        {digits + "a", -1, kInvalidDigit},
-        {"a" + digits, -1, kInvalidDigit},
-        {digits + "A" + digits, 10, kInvalidDigit},
-        {digits + "-" + digits, -1, kInvalidDigit},
-        {digits + "7", 7, kInvalidDigit},
-        {"0d" + digits + "\xC3\xA9", -1, kInvalidDigit},
+        {"0" + digits, -1, kLeadingZero},           {"0" + digits + "x", -1, kLeadingZero},
+        {digits + "a", -1, kInvalidDigit},          {"a" + digits, -1, kInvalidDigit},
+        {digits + "A" + digits, 10, kInvalidDigit}, {digits + "-" + digits, -1, kInvalidDigit},
+        {digits + "7", 7, kInvalidDigit},           {"0d" + digits + "\xC3\xA9", -1, kInvalidDigit},
         {digits + " ", 12, kInvalidDigit},
     };
     for (const auto& c : cases) {

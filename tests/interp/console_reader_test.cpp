@@ -48,14 +48,20 @@ TEST(ConsoleReader, SplitsLinesAtEveryKindOfLineEnd) {
         {"CRLF is one line end", "a\r\nb\r\n", {"a", "b"}},
         {"CR then CRLF", "a\r\r\nb", {"a", "", "b"}},
         {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
-        {"byte FF ends a line", "a\xff" "b", {"a", "b"}},
+        {"byte FF ends a line",
+         "a\xff"
+         "b",
+         {"a", "b"}},
         {"NUL cuts the rest of the line", std::string("ab\0cd\nef", 8), {"ab", "ef"}},
-        {"a line made empty by NUL at the very end is end of input", std::string("x\n\0yz", 5), {"x"}},
+        {"a line made empty by NUL at the very end is end of input",
+         std::string("x\n\0yz", 5),
+         {"x"}},
         {"only a line feed", "\n", {""}},
         {"mixed", "1\r\n2\r3\n4", {"1", "2", "3", "4"}},
     };
     for (const auto& c : cases) {
-        for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{1 << 16}}) {
+        for (std::size_t chunk :
+             {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{1 << 16}}) {
             EXPECT_EQ(linesOf(c.input, chunk), c.lines) << c.name << ", chunk " << chunk;
         }
     }
@@ -105,7 +111,8 @@ TEST(ConsoleReader, FlushesOutputBeforeWaitingForInput) {
 TEST(ConsoleReader, AcceptsUtf8AndRejectsMalformedLines) {
     EXPECT_EQ(linesOf("h\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\n", 3),
               std::vector<std::string>{"h\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"});
-    for (std::string bad : {"\x80", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "ok\xe2\x82"}) {
+    for (std::string bad :
+         {"\x80", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "ok\xe2\x82"}) {
         MemorySource source(bad + "\n");
         MemorySink sink;
         Output output(sink);
@@ -152,7 +159,8 @@ TEST(ConsoleReader, ReportsHowMuchInputWasConsumed) {
             Output output(sink);
             ConsoleReader reader(source, output);
             std::vector<std::uint32_t> codes;
-            for (int i = 0; i < c.linesTaken; ++i) ASSERT_TRUE(reader.readRestOfLine(codes)) << c.name;
+            for (int i = 0; i < c.linesTaken; ++i)
+                ASSERT_TRUE(reader.readRestOfLine(codes)) << c.name;
             if (c.charactersTaken >= 0 && reader.inputAvailable()) {
                 std::uint32_t code = 0;
                 for (int i = 0; i < c.charactersTaken; ++i) {

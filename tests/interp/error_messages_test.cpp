@@ -64,7 +64,8 @@ TEST(ErrorMessages, EveryCaseExpectsAKnownErrorLineOrNone) {
         EXPECT_EQ(status, kErrorStatus);
         ASSERT_EQ(error.substr(0, kErrorLinePrefix.size()), kErrorLinePrefix);
         ASSERT_EQ(error.find('\n'), error.size() - 1) << "not exactly one line";
-        const std::string message = error.substr(kErrorLinePrefix.size(), error.size() - kErrorLinePrefix.size() - 1);
+        const std::string message =
+            error.substr(kErrorLinePrefix.size(), error.size() - kErrorLinePrefix.size() - 1);
         EXPECT_TRUE(isKnownUserMessage(message)) << "unknown message: " << message.substr(0, 200);
     }
     EXPECT_TRUE(sawErrorLine) << "no case under " << root << " expects an error";
@@ -96,7 +97,8 @@ TEST(ErrorMessages, ScriptsQuoteOnlyKnownMessages) {
         for (int number = 1; std::getline(in, line); ++number) {
             const std::size_t code = line.find_first_not_of(" \t");
             if (code == std::string::npos || line[code] == '#') continue;
-            for (std::size_t at = line.find(quote); at != std::string::npos; at = line.find(quote, at + 1)) {
+            for (std::size_t at = line.find(quote); at != std::string::npos;
+                 at = line.find(quote, at + 1)) {
                 const std::size_t start = at + quote.size();
                 const std::size_t end = line.find('"', start);
                 if (end == std::string::npos) continue;

@@ -14,7 +14,8 @@ namespace kesto::interp::testing {
 // that straddle two reads.
 class MemorySource final : public ByteSource {
 public:
-    explicit MemorySource(std::string text, std::size_t chunk = 1 << 16) : text_(std::move(text)), chunk_(chunk) {}
+    explicit MemorySource(std::string text, std::size_t chunk = 1 << 16)
+        : text_(std::move(text)), chunk_(chunk) {}
     std::size_t read(char* buffer, std::size_t size) override {
         std::size_t n = std::min({size, chunk_, text_.size() - position_});
         text_.copy(buffer, n, position_);

@@ -37,7 +37,8 @@ TEST(ParserPositions, NextElementFollowsTheRun) {
     MemorySink sink;
     Machine machine(input, sink);
     std::vector<std::size_t> top;
-    std::vector<Ref<Object>> program = parseProgram(machine.reader.readProgramText(), machine, &top);
+    std::vector<Ref<Object>> program =
+        parseProgram(machine.reader.readProgramText(), machine, &top);
     machine.setProgram(std::move(program), std::move(top));
     std::vector<std::size_t> seen;
     for (;;) {

@@ -49,13 +49,11 @@ TEST(Rational, Subtract) {
         {q(1, 2), q(1, 4), " 1/4"},    // the multiple is the second denominator
         {q(3, 4), q(1, 4), " 1/2"},    // equal denominators, then reduced
         {q(5, 6), q(1, 3), " 1/2"},    // reduced by the shared factor 3... and 2
-        {q(7, 10), q(1, 15), " 19/30"},
-        {q(1, 6), q(1, 6), " 0/1"},
-        {q(5), q(7), " -2/1"},
-        {q(1, 3), q(2, 5), " -1/15"},
-        {q(-7, 12), q(-3, 20), " -13/30"},
+        {q(7, 10), q(1, 15), " 19/30"}, {q(1, 6), q(1, 6), " 0/1"},        {q(5), q(7), " -2/1"},
+        {q(1, 3), q(2, 5), " -1/15"},   {q(-7, 12), q(-3, 20), " -13/30"},
     };
-    for (const auto& c : cases) EXPECT_EQ(text(c.x->subtract(*c.y)), c.expected) << text(c.x) << " -" << text(c.y);
+    for (const auto& c : cases)
+        EXPECT_EQ(text(c.x->subtract(*c.y)), c.expected) << text(c.x) << " -" << text(c.y);
 }
 
 TEST(Rational, DivideAndMultiply) {
@@ -85,9 +83,11 @@ TEST(Rational, FloorDivMod) {
         std::string quotient, remainder;
     };
     const std::vector<Case> cases = {
-        {q(7, 2), q(1), "3", " 1/2"},   {q(-7, 2), q(1), "-4", " 1/2"}, {q(7), q(-2), "-4", " -1/1"},
-        {q(7), q(2), "3", " 1/1"},      {q(-7), q(2), "-4", " 1/1"},    {q(1, 2), q(1, 3), "1", " 1/6"},
-        {q(-1, 2), q(1, 3), "-2", " 1/6"}, {q(1, 2), q(-1, 3), "-2", " -1/6"}, {q(6), q(3), "2", " 0/1"},
+        {q(7, 2), q(1), "3", " 1/2"},      {q(-7, 2), q(1), "-4", " 1/2"},
+        {q(7), q(-2), "-4", " -1/1"},      {q(7), q(2), "3", " 1/1"},
+        {q(-7), q(2), "-4", " 1/1"},       {q(1, 2), q(1, 3), "1", " 1/6"},
+        {q(-1, 2), q(1, 3), "-2", " 1/6"}, {q(1, 2), q(-1, 3), "-2", " -1/6"},
+        {q(6), q(3), "2", " 0/1"},
     };
     for (const auto& c : cases) {
         Ref<Rational> remainder;
@@ -156,7 +156,8 @@ TEST(Rational, ToText) {
     Ref<Rational> huge(new Rational(Int("4294967296")));
     EXPECT_EQ(textOrError(huge), "error: Invalid Unicode codepoint 4294967296");
     Ref<Rational> huge2(new Rational(Int("123456789012345678901234567890")));
-    EXPECT_EQ(textOrError(huge2), "error: Invalid Unicode codepoint 123456789012345678901234567890");
+    EXPECT_EQ(textOrError(huge2),
+              "error: Invalid Unicode codepoint 123456789012345678901234567890");
 }
 
 }  // namespace

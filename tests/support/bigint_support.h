@@ -49,7 +49,8 @@ inline mpz_class mpzPowerOfTwo(std::size_t exponent) {
 // An Int's whole two's complement limb array, sign limb included.
 inline mpz_class toMpz(const Int& x) {
     mpz_class z = toMpz(x.limbData(), x.length());
-    if (x.length() != 0 && x.limbData()[x.length() - 1] == kOnes) z -= mpzPowerOfTwo(32 * x.length());
+    if (x.length() != 0 && x.limbData()[x.length() - 1] == kOnes)
+        z -= mpzPowerOfTwo(32 * x.length());
     return z;
 }
 
@@ -135,10 +136,10 @@ enum class Shape {
     topBitOnly,       // limbs of the bits 0 and 31 only, the top one 2^31
     zeroOnTop,        // the low third random, zero limbs above
     zero,
-    topHalf,          // random below a top limb of 2^31: no normalizing shift
-    topOnes,          // random below a top limb of all ones
-    topOne,           // random below a top limb of 1: the largest shift
-    sparseTop,        // a random lowest limb and a top limb of 1
+    topHalf,    // random below a top limb of 2^31: no normalizing shift
+    topOnes,    // random below a top limb of all ones
+    topOne,     // random below a top limb of 1: the largest shift
+    sparseTop,  // a random lowest limb and a top limb of 1
 };
 
 inline const char* shapeName(Shape shape) {
@@ -176,9 +177,7 @@ inline Limbs shapedLimbs(std::mt19937_64& rng, std::size_t n, Shape shape) {
             for (Limb& limb : limbs) limb = kOnes;
             if (shape == Shape::onesBelowTopBit) limbs[n - 1] = 0x7FFFFFFFu;
             break;
-        case Shape::powerOfTwo:
-            limbs[n - 1] = Limb{1} << (rng() % 32);
-            break;
+        case Shape::powerOfTwo: limbs[n - 1] = Limb{1} << (rng() % 32); break;
         case Shape::powerPlusOne:
             limbs[0] = 1;
             limbs[n - 1] |= 1;
@@ -208,13 +207,14 @@ inline Limbs shapedLimbs(std::mt19937_64& rng, std::size_t n, Shape shape) {
         case Shape::zeroOnTop:
             for (std::size_t i = 0; i < (n + 1) / 3; ++i) limbs[i] = randomLimb();
             break;
-        case Shape::zero:
-            break;
+        case Shape::zero: break;
         case Shape::topHalf:
         case Shape::topOnes:
         case Shape::topOne:
             for (Limb& limb : limbs) limb = randomLimb();
-            limbs[n - 1] = shape == Shape::topHalf ? 0x80000000u : shape == Shape::topOnes ? kOnes : 1u;
+            limbs[n - 1] = shape == Shape::topHalf   ? 0x80000000u
+                           : shape == Shape::topOnes ? kOnes
+                                                     : 1u;
             break;
         case Shape::sparseTop:
             limbs[0] = randomLimb();

@@ -23,18 +23,21 @@ inline constexpr int kUsageStatus = 113;
 inline constexpr std::string_view kUnmatchedClose = "']' without matching '['";
 inline constexpr std::string_view kUnmatchedOpen = "'[' without matching ']'";
 inline constexpr std::string_view kPopEmptyStack = "Attempting to pop an empty stack";
-inline constexpr std::string_view kDuplicateEmptyStack = "Attempting to duplicate the top of an empty stack";
+inline constexpr std::string_view kDuplicateEmptyStack =
+    "Attempting to duplicate the top of an empty stack";
 inline constexpr std::string_view kMainNotNumber = "Object on the main stack is not a number";
-inline constexpr std::string_view kAuxiliaryNotNumber = "Object on the auxiliary stack is not a number";
+inline constexpr std::string_view kAuxiliaryNotNumber =
+    "Object on the auxiliary stack is not a number";
 inline constexpr std::string_view kDivisionByZero = "Division by zero";
 inline constexpr std::string_view kOutOfMemory = "Out of memory";
 // Number literals reach the user through Int's radix conversion.
 inline constexpr std::string_view kLeadingZero = "Leading zero not permitted if radix unspecified";
-inline constexpr std::string_view kInvalidDigit = "Invalid digit encountered during radix conversion";
+inline constexpr std::string_view kInvalidDigit =
+    "Invalid digit encountered during radix conversion";
 
 inline constexpr std::string_view kExactUserMessages[] = {
-    kUnmatchedClose, kUnmatchedOpen,  kPopEmptyStack, kDuplicateEmptyStack, kMainNotNumber,
-    kAuxiliaryNotNumber, kDivisionByZero, kOutOfMemory, kLeadingZero,      kInvalidDigit,
+    kUnmatchedClose,     kUnmatchedOpen,  kPopEmptyStack, kDuplicateEmptyStack, kMainNotNumber,
+    kAuxiliaryNotNumber, kDivisionByZero, kOutOfMemory,   kLeadingZero,         kInvalidDigit,
 };
 
 // Messages that carry a part of the program or its input: a fixed start,
@@ -53,9 +56,11 @@ struct MessageForm {
 
 inline constexpr MessageForm kIllegalCharacter = {"Illegal character '", Tail::quotedCharacter};
 inline constexpr MessageForm kInvalidCodepoint = {"Invalid Unicode codepoint ", Tail::integer};
-inline constexpr MessageForm kInvalidUtf8 = {"Couldn't convert string: invalid UTF-8 at byte ", Tail::digits};
+inline constexpr MessageForm kInvalidUtf8 = {"Couldn't convert string: invalid UTF-8 at byte ",
+                                             Tail::digits};
 
-inline constexpr MessageForm kUserMessageForms[] = {kIllegalCharacter, kInvalidCodepoint, kInvalidUtf8};
+inline constexpr MessageForm kUserMessageForms[] = {kIllegalCharacter, kInvalidCodepoint,
+                                                    kInvalidUtf8};
 
 // The command-line program's own failures to read or write its streams,
 // with the system's description of the cause; runs on in-memory streams
@@ -92,14 +97,14 @@ inline bool tailFits(std::string_view tail, Tail form) {
                 if (!isDigit(c)) return false;
             }
             return true;
-        case Tail::text:
-            return !tail.empty();
+        case Tail::text: return !tail.empty();
     }
     return false;
 }
 
 inline bool fitsForm(std::string_view message, const MessageForm& form) {
-    return message.substr(0, form.start.size()) == form.start && tailFits(message.substr(form.start.size()), form.tail);
+    return message.substr(0, form.start.size()) == form.start &&
+           tailFits(message.substr(form.start.size()), form.tail);
 }
 
 // A message the interpreter may report, whatever its streams.

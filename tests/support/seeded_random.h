@@ -44,8 +44,8 @@ public:
         if (info.result()->Failed() && state.test == test) {
             for (std::uint64_t seed : state.seeds) {
                 std::printf("seed %llu: rerun with KESTO_TEST_SEED=%llu --gtest_filter=%s\n",
-                            static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed),
-                            test.c_str());
+                            static_cast<unsigned long long>(seed),
+                            static_cast<unsigned long long>(seed), test.c_str());
             }
             std::fflush(stdout);
         }
@@ -87,7 +87,8 @@ inline std::uint64_t chooseSeed(std::uint64_t fixedSeed) {
 template <class Engine>
 class SeededEngine : public Engine {
 public:
-    explicit SeededEngine(std::uint64_t fixedSeed) : SeededEngine(fixedSeed, chooseSeed(fixedSeed)) {}
+    explicit SeededEngine(std::uint64_t fixedSeed)
+        : SeededEngine(fixedSeed, chooseSeed(fixedSeed)) {}
     std::uint64_t chosenSeed() const noexcept { return seed_; }
 
 private:
