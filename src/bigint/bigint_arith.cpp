@@ -25,15 +25,6 @@ constexpr std::uint64_t kLimbBase = std::uint64_t{1} << kLimbBits;
 // Factors up to this one are formed from sums and shifts.
 constexpr std::uint32_t kLargestTableFactor = 10;
 
-// Sign and zero tests read the limbs in place: the member tests are not
-// inlined here, and these run on every operation.
-inline bool negativeValue(const Int& x) noexcept { return x.limbData()[x.length() - 1] != 0; }
-
-inline bool zeroValue(const Int& x) noexcept {
-    const Limb* limbs = x.limbData();
-    return x.length() == 2 && (limbs[0] | limbs[1]) == 0;
-}
-
 // The value of a two-limb Int: one body limb under its sign limb.
 inline std::int64_t twoLimbValue(const Limb* limbs) noexcept {
     return static_cast<std::int64_t>((DoubleLimb{limbs[1]} << kLimbBits) | limbs[0]);
@@ -149,7 +140,7 @@ struct Magnitude {
 Magnitude magnitudeOf(const Int& x, LazyScratch& scratch) {
     const Limb* limbs = x.limbData();
     const std::size_t n = x.length();
-    if (!negativeValue(x)) return {limbs, significantLength(limbs, n - 1)};
+    if (!x.isNegative()) return {limbs, significantLength(limbs, n - 1)};
     Limb* magnitude = scratch.make(n);
     negateLimbs(magnitude, limbs, n);
     return {magnitude, significantLength(magnitude, n)};
@@ -168,7 +159,7 @@ int compareMagnitudes(const Magnitude& a, const Magnitude& b) {
 Int Int::add(const Int& b) const {
     KESTO_CHECK_NORMAL(*this);
     KESTO_CHECK_NORMAL(b);
-    if (zeroValue(b)) return *this;
+    if (b.isZero()) return *this;
     if (size_ == 2 && b.size_ == 2) {
         const SmallValue sum = smallValue(twoLimbValue(limbData()) + twoLimbValue(b.limbData()));
         Int result = allocate(sum.length);
@@ -192,7 +183,7 @@ Int Int::add(std::uint32_t k) const { return k == 0 ? *this : add(Int(k)); }
 Int Int::subtract(const Int& b) const {
     KESTO_CHECK_NORMAL(*this);
     KESTO_CHECK_NORMAL(b);
-    if (zeroValue(b)) return *this;
+    if (b.isZero()) return *this;
     if (size_ == 2 && b.size_ == 2) {
         const SmallValue difference =
             smallValue(twoLimbValue(limbData()) - twoLimbValue(b.limbData()));
@@ -249,7 +240,7 @@ Int Int::multiply(const Int& b) const {
     if (shorter.size_ == 2) {
         // A factor whose magnitude fits one limb: the single-limb product.
         const Limb factor = shorter.limbData()[0];
-        if (!negativeValue(shorter)) return longer.multiply(factor);
+        if (!shorter.isNegative()) return longer.multiply(factor);
         if (factor != 0) return longer.multiply(0u - factor).negate();
         // -2^32 has a two-limb magnitude and takes the general product.
     }
@@ -259,7 +250,7 @@ Int Int::multiply(const Int& b) const {
     Magnitude first = magnitudeOf(longer, longerScratch);
     Magnitude second = magnitudeOf(shorter, shorterScratch);
     if (first.length < second.length) std::swap(first, second);
-    const bool negative = negativeValue(longer) != negativeValue(shorter);
+    const bool negative = longer.isNegative() != shorter.isNegative();
     // The product of the magnitudes and a sign limb on top.
     const std::size_t n = first.length + second.length + 1;
     return build(n, [&](Limb* out) {
@@ -315,7 +306,7 @@ Int Int::remainderReversed(std::int32_t k) const { return Int(k).remainder(*this
 
 Int Int::remainderReversed(std::uint32_t k) const { return Int(k).remainder(*this); }
 
-Int abs(const Int& x) { return negativeValue(x) ? x.negate() : x; }
+Int abs(const Int& x) { return x.isNegative() ? x.negate() : x; }
 
 Int divMod(const Int& x, const Int& y, Int& r) {
     return divModRounded(x, y, r, Rounding::truncate);
@@ -371,14 +362,14 @@ Int divModRounded(const Int& x, const Int& y, Int& r, Rounding mode) {
         return divModRounded(dividend, divisor, r, mode);
     }
     r = Int();
-    if (zeroValue(y)) throw IntException("Divide by zero");
+    if (y.isZero()) throw IntException("Divide by zero");
     KESTO_CHECK_NORMAL(x);
     KESTO_CHECK_NORMAL(y);
     KESTO_ASSERT(mode == Rounding::truncate || mode == Rounding::ceiling ||
                  mode == Rounding::floor);
 
-    const bool xNegative = negativeValue(x);
-    const bool yNegative = negativeValue(y);
+    const bool xNegative = x.isNegative();
+    const bool yNegative = y.isNegative();
     const bool quotientNegative = xNegative != yNegative;
     // Ceiling with a positive quotient and floor with a negative one round
     // away from zero when there is a remainder: the quotient's magnitude
