@@ -53,10 +53,13 @@ constexpr double kLongestRunToLocate = 3000;
 // Copies the bytes out of linear memory at once: the host may keep them
 // after the buffer has been reused or the memory has grown. Addresses past
 // 2 GiB arrive as negative numbers, hence the unsigned shifts.
+// The body is JavaScript, which the formatter would break.
+// clang-format off
 EM_JS(void, kesto_emit, (int stream, const char* data, std::size_t size), {
-    data >> >= 0;
+    data >>>= 0;
     Module['onEmit'](stream, HEAPU8.slice(data, data + (size >>> 0)));
 });
+// clang-format on
 
 void emitPosition(int stream, std::size_t position) {
     if (position == std::string::npos) return;
