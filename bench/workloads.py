@@ -138,24 +138,25 @@ def bigfraction_parts(digits, seed):
     return str(a), str(b)
 
 
-# useradd: reads two decimal numbers, one per line, and prints their sum in
-# decimal and a line feed, digit by digit with the library alone, the way a
-# newcomer to the language would write it. The procedures it needs are kept
-# in one tool stack T = {Lib0 Lib1 Lib2 Lib3 Lib5}; invoking a copy of T puts
-# them on the aux stack with Lib0 on top, then Lib1, Lib2, Lib3, Lib5.
-#
+# The decimal programs below are written the way a newcomer to the language
+# writes them, digit by digit with the library alone. The procedures they
+# need are kept in one tool stack T = {Lib0 Lib1 Lib2 Lib3 Lib5}, made from
+# the first two library stacks by TOOLS; invoking a copy of T puts them on the
+# aux stack with Lib0 on top, then Lib1, Lib2, Lib3, Lib5.
+TOOLS = "!!<<@>&"
+
 # A call of a binary procedure takes main [.. T x], aux [.. y] and leaves
 # main [.. T r]: x moves to the aux stack, T is unpacked, the unwanted tools
 # are dropped ("<@" above the wanted one, "\@<" below it), and x is swapped
 # back under the procedure.
-USERADD_LIB1 = ">*!<@<\\@<\\@<\\@<\\<!"
-USERADD_LIB2 = ">*!<@<@<\\@<\\@<\\<!"
-USERADD_LIB3 = ">*!<@<@<@<\\@<\\<!"
+TOOLS_LIB1 = ">*!<@<\\@<\\@<\\@<\\<!"
+TOOLS_LIB2 = ">*!<@<@<\\@<\\@<\\<!"
+TOOLS_LIB3 = ">*!<@<@<@<\\@<\\<!"
 # Lib5 takes nothing: main [.. T] becomes [.. T c].
-USERADD_LIB5 = "*!<@<@<@<@<!"
+TOOLS_LIB5 = "*!<@<@<@<@<!"
 
 
-def useradd_choose(at_least, below):
+def tools_choose(at_least, below):
     """Lib0 as a branch: with main [.. T x] and aux [.. D y] (D a dummy), runs
     the procedure at_least (x >= y) with main [.. T] and aux [.. D], or below
     (x < y) with main [.. T [at_least]] and aux [..]."""
@@ -172,10 +173,10 @@ def useradd_choose(at_least, below):
 #                    aux [.. v' T] and *! runs the next pass
 #   the line end:    @ drops the other branch, <@ drops c, < brings v, and
 #                    >>@<< drops R from under T and v: main [.. T v]
-USERADD_READ = ("[<<>" + USERADD_LIB5 + "*>0>48>"
-                + useradd_choose("<@<\\1/10>" + USERADD_LIB2 + "\\48>" + USERADD_LIB3 + ">0" + USERADD_LIB3
-                                 + "\\" + USERADD_LIB3 + ">>*!",
-                                 "@<@<>>@<<")
+READ_DECIMAL = ("[<<>" + TOOLS_LIB5 + "*>0>48>"
+                + tools_choose("<@<\\1/10>" + TOOLS_LIB2 + "\\48>" + TOOLS_LIB3 + ">0" + TOOLS_LIB3
+                               + "\\" + TOOLS_LIB3 + ">>*!",
+                               "@<@<>>@<<")
                 + "]*!")
 # Division loop D: between passes main [.. D], aux [-1 r.. q T], the digits r
 # found so far above a -1 that marks their end. <<10> Lib1 divides q by 10:
@@ -183,21 +184,33 @@ USERADD_READ = ("[<<>" + USERADD_LIB5 + "*>0>48>"
 # put on the aux stack and q' compared with 1: at least 1 goes on with aux
 # [.. r q' T]; 0 drops the copy and D and leaves aux [-1 r.. T], the leading
 # digit on top.
-USERADD_DIVIDE = ("[<<10>" + USERADD_LIB1 + "*>0>1>" + useradd_choose("<@>*!", "@<@>@") + "]*!")
-# Print loop P: between passes main [.. P], aux [-1 r.. T]. <<*> takes the top
-# digit and puts a copy on the aux stack, and the digit is compared with 0: a
-# digit is printed as the character r - (-48); the -1 ends the loop, which
-# drops the copy, T and P and prints a line feed.
-USERADD_PRINT = ("[<<*>0>0>" + useradd_choose("<@<-48>" + USERADD_LIB3 + "!>*!", "@<@@@10!") + "]*!")
+DIVIDE_BY_TEN = ("[<<10>" + TOOLS_LIB1 + "*>0>1>" + tools_choose("<@>*!", "@<@>@") + "]*!")
 
 
+def print_digits(finish):
+    """Print loop P: between passes main [.. P], aux [-1 r.. T]. <<*> takes the
+    top digit and puts a copy on the aux stack, and the digit is compared with
+    0: a digit is printed as the character r - (-48); the -1 ends the loop,
+    which drops the copy and runs finish with main [.. P T]."""
+    return "[<<*>0>0>" + tools_choose("<@<-48>" + TOOLS_LIB3 + "!>*!", "@<@" + finish) + "]*!"
+
+
+# After the number, drop T and P and print a line feed.
+PRINT_DIGITS = print_digits("@@10!")
+# From main [.. T q], aux [..]: -1 and q under T on the aux stack, as the
+# division loop wants them; then the digits of q and a line feed.
+PRINT_DECIMAL = ">-1\\>>" + DIVIDE_BY_TEN + PRINT_DIGITS
+
+
+# useradd: reads two decimal numbers, one per line, and prints their sum in
+# decimal and a line feed.
 def useradd_program():
-    return ("!!<<@>&"                              # T from the first two library stacks
-            + "0>>" + USERADD_READ                 # main [.. T a]
-            + ">\\<0>>" + USERADD_READ             # main [.. a T b]
-            + ">0" + USERADD_LIB3                  # main [.. a T -b]
-            + ">>\\<" + USERADD_LIB3               # main [.. T a+b]
-            + ">-1\\>>" + USERADD_DIVIDE + USERADD_PRINT + "$\n")
+    return (TOOLS                                  # T from the first two library stacks
+            + "0>>" + READ_DECIMAL                 # main [.. T a]
+            + ">\\<0>>" + READ_DECIMAL             # main [.. a T b]
+            + ">0" + TOOLS_LIB3                    # main [.. a T -b]
+            + ">>\\<" + TOOLS_LIB3                 # main [.. T a+b]
+            + PRINT_DECIMAL + "$\n")
 
 
 def random_text(length, seed):
