@@ -138,11 +138,12 @@ def bigfraction_parts(digits, seed):
     return str(a), str(b)
 
 
-# The decimal programs below are written the way a newcomer to the language
-# writes them, digit by digit with the library alone. The procedures they
-# need are kept in one tool stack T = {Lib0 Lib1 Lib2 Lib3 Lib5}, made from
-# the first two library stacks by TOOLS; invoking a copy of T puts them on the
-# aux stack with Lib0 on top, then Lib1, Lib2, Lib3, Lib5.
+# The decimal programs below (useradd and the user patterns numberecho,
+# usermul, charcount and fracdigits) are written the way a newcomer to the
+# language writes them, digit by digit with the library alone. The procedures
+# they need are kept in one tool stack T = {Lib0 Lib1 Lib2 Lib3 Lib5}, made
+# from the first two library stacks by TOOLS; invoking a copy of T puts them
+# on the aux stack with Lib0 on top, then Lib1, Lib2, Lib3, Lib5.
 TOOLS = "!!<<@>&"
 
 # A call of a binary procedure takes main [.. T x], aux [.. y] and leaves
@@ -213,6 +214,134 @@ def useradd_program():
             + PRINT_DECIMAL + "$\n")
 
 
+# ---------------------------------------------------------------------------
+# User patterns: idioms of docs/cookbook.md, each as a whole program.
+
+# linewalk: reads a line with Lib4 and prints it back character by character,
+# taking the continued-fraction terms off the number one at a time, as the
+# cookbook's read_integer does: Lib1 by 1 gives the integer part c (the
+# character) and the rest, and 1 over the rest is the number for the next
+# character; a rest of 0 ends the line. It uses the cookbook's toolbox T, the
+# first library stack itself (invoked, it puts Lib3 on top of the aux stack,
+# then Lib2, Lib1, Lib0), and the cookbook's calls.
+COOK_LIB1 = ">*!<@<@<\\@<\\<!"
+COOK_LIB2 = ">*!<@<\\@<\\@<\\<!"
+# The cookbook's conditional: main [.. T x], aux [.. D y]; runs A (x < y) with
+# main [.. T [B]], aux [..], else B with main [.. T], aux [.. D].
+COOK_COMPARE = ">*!<@<@<@"
+#
+# >!<@<!\<   main [.. T N]: Lib4 read the line (the cookbook's "getting Lib4
+#            while keeping T")
+# The loop P: a pass starts with main [.. T N P], aux [..].
+#   >                  main [.. T N], aux [.. P]
+#   1> Lib1            main [.. T c], aux [.. P rest]
+#   !                  print c: main [.. T]
+#   <*>0>>0            main [.. T 0], aux [.. P rest 0 rest]: is 0 < rest?
+#   yes, A:            @ drops [B]; 1 Lib2 makes 1/rest = N', aux [.. P];
+#                      <*! brings P: main [.. T N' P], the next pass
+#   no, B = <@<@<@:    drops the dummy, the rest and P: main [.. T]
+# 10! ends the line.
+def linewalk_program():
+    return (">!<@<!\\<"
+            + "[>1>" + COOK_LIB1 + "!<*>0>>0" + COOK_COMPARE
+            + "[<@<@<@][@1" + COOK_LIB2 + "<*!]<\\<!!]*!"
+            + "10!$\n")
+
+
+# numberecho: reads a decimal number from a line with Lib5, digit by digit
+# (v = 10v + d), and prints it back in decimal by repeated Lib1 division by
+# 10, which is also how an integer is printed in decimal.
+def numberecho_program():
+    return TOOLS + "0>>" + READ_DECIMAL + PRINT_DECIMAL + "$\n"
+
+
+# usermul: reads two decimal numbers as useradd does and prints their product
+# in decimal. The product is the cookbook's x / (1/y), which fails on y = 0,
+# so y is tested first, as the cookbook says: 0 makes the product 0.
+#   main [.. a T b] after the reads
+#   >>\<\*>0>1>        main [.. T b], aux [.. a b 0 1]: is b at least 1?
+#   yes:               <@ drops the dummy; <\ gives main [.. T a], aux
+#                      [.. b]; \>1 Lib2 makes 1/b, \ Lib2 makes a / (1/b)
+#   no:                @ drops the other branch, <@<@ drop b and a, 0 is
+#                      the product: main [.. T 0]
+def usermul_program():
+    return (TOOLS + "0>>" + READ_DECIMAL           # main [.. T a]
+            + ">\\<0>>" + READ_DECIMAL             # main [.. a T b]
+            + ">>\\<\\*>0>1>"
+            + tools_choose("<@<\\\\>1" + TOOLS_LIB2 + "\\" + TOOLS_LIB2, "@<@<@0")
+            + PRINT_DECIMAL + "$\n")
+
+
+# charcount: counts the characters of a line with Lib5 up to its line end or
+# the end of the input, and prints the count n in decimal. As in the
+# cookbook's input-driven loop, a 0 is pushed before each read: at the end of
+# the input Lib5 pushes nothing and the 0 is on top, and ½ < c tells a
+# character c from it.
+# The loop C: a pass starts with main [.. T n C], aux [..].
+#   >>0>               main [.. T], aux [.. C n D], D a dummy for Lib0
+#   *!<<@<@<@\>        T unpacked, Lib1 Lib2 Lib3 dropped, Lib0 left on
+#                      the aux stack and Lib5 on it: aux [.. C n D Lib0 Lib5]
+#   0<!                main [.. T 0 c] (at the end of the input [.. T 0])
+#   *\>                a copy of c under Lib0: aux [.. C n D c Lib0]
+#   [B][A]1/2<!!       Lib0 with x = 1/2, y = c:
+#   end of input, B:   @ drops the 0, <@ the dummy, <<@ brings n and drops
+#                      C: main [.. T n], the loop ends
+#   a character, A:    @ drops [B], >@< the 0: main [.. T c]; *>0>>10 gives
+#                      main [.. T 10], aux [.. C n c 0 c]: is 10 < c?
+#     yes:             @<@ drops the branch and c; < brings n, -1> Lib3
+#                      makes n + 1, <*! brings C: the next pass
+#     no:              <@< gives main [.. T c], aux [.. C n]; 0>10> and:
+#                      is c < 10? yes (a tab, say): counted as above;
+#                      no, c is the line end: <@<<@ leaves main [.. T n]
+CHARCOUNT_NEXT = "<-1>" + TOOLS_LIB3 + "<*!"
+CHARCOUNT_LOOP = ("[>>0>*!<<@<@<@\\>0<!*\\>"
+                  + "[@<@<<@]"
+                  + "[@>@<*>0>>10"
+                  + tools_choose("<@<0>10>" + tools_choose("<@<<@", "@" + CHARCOUNT_NEXT),
+                                 "@<@" + CHARCOUNT_NEXT)
+                  + "]1/2<!!]*!")
+
+
+def charcount_program():
+    return TOOLS + "0" + CHARCOUNT_LOOP + PRINT_DECIMAL + "$\n"
+
+
+# fracdigits: prints the fraction x = p/q in decimal to k places, as one
+# writes 355/113 = 3.14159...: Lib1 by 1 splits x into its integer part and
+# the fraction f, the integer part is printed in decimal and a point after
+# it, and each place multiplies f by 10 (Lib2 by 1/10), takes the digit as
+# the integer part (Lib1 by 1) and prints digit + 48.
+#   x 1> Lib1          main [.. T i], aux [f]
+#   the integer part:  the division and print loops, the print loop ending
+#                      with >@< (P dropped, T kept) and 46! (the point)
+#   k\>                main [.. T], aux [k f]
+# The loop F: a pass starts with main [.. T F], aux [.. k f], k >= 1.
+#   \                  main [.. T f], aux [.. k F]
+#   1/10> Lib2         main [.. T 10f]
+#   1> Lib1            main [.. T d], aux [.. k F f']
+#   -48> Lib3 !        prints d + 48: main [.. T]
+#   <\<\>\             main [.. T k], aux [.. f' F]
+#   1> Lib3            main [.. T k-1]
+#   *>0>1>             aux [.. f' F k-1 0 1]: is k-1 at least 1?
+#   yes:               <@ drops the dummy, <\<\> gives main [.. T F], aux
+#                      [.. k-1 f'], and *! runs the next pass
+#   no:                @<@<@<@ drops the branch, k-1, F and f': main [.. T]
+# 10! ends the line.
+FRACDIGITS_LOOP = ("[\\1/10>" + TOOLS_LIB2 + "1>" + TOOLS_LIB1 + "-48>" + TOOLS_LIB3 + "!"
+                   + "<\\<\\>\\1>" + TOOLS_LIB3 + "*>0>1>"
+                   + tools_choose("<@<\\<\\>*!", "@<@<@<@") + "]*!")
+
+
+# The fraction the benchmark prints: close to pi, as one writes it.
+FRACDIGITS_LITERAL = "355/113"
+
+
+def fracdigits_program(literal, places):
+    return (TOOLS + literal + " 1>" + TOOLS_LIB1
+            + ">-1\\>>" + DIVIDE_BY_TEN + print_digits(">@<46!")
+            + str(places) + "\\>" + FRACDIGITS_LOOP + "10!$\n")
+
+
 def random_text(length, seed):
     rng = random.Random(seed)
     return "".join(chr(rng.randrange(32, 127)) for _ in range(length))
@@ -221,6 +350,26 @@ def random_text(length, seed):
 def random_digits(count, seed):
     rng = random.Random(seed)
     return str(rng.randrange(1, 10)) + "".join(rng.choices("0123456789", k=count - 1))
+
+
+# What the user patterns print, computed here without them.
+def decimal_product(a, b):
+    # decimal, not int: int-to-text is quadratic in this Python.
+    return str(EXACT.multiply(decimal.Decimal(a), decimal.Decimal(b)))
+
+
+def first_line(text):
+    return re.split("[\r\n]", text, maxsplit=1)[0]
+
+
+def fraction_in_decimal(literal, places):
+    value = Fraction(literal)
+    whole, rest = divmod(value.numerator, value.denominator)
+    digits = []
+    for _ in range(places):
+        digit, rest = divmod(10 * rest, value.denominator)
+        digits.append(chr(48 + digit))
+    return f"{whole}.{''.join(digits)}\n"
 
 
 # ---------------------------------------------------------------------------
@@ -406,6 +555,38 @@ def build_cases(runner, binaries, sizes):
 
         path = runner.write(f"useradd-{d}.drk", useradd_program() + a + "\n" + b + "\n")
         cases.append(Case("useradd", d, [], path, twin("useradd"), path, summed))
+
+    def printed(workload, expected):
+        def check(out, twin_out):
+            expect(out == expected, f"{workload}: kesto printed another text")
+            expect(twin_out == expected, f"{workload}: the GMP twin printed another text")
+        return check
+
+    for k in sizes["linewalk"]:
+        text = random_text(k, 7000 + k)
+        path = runner.write(f"linewalk-{k}.drk", linewalk_program() + text + "\n")
+        cases.append(Case("linewalk", k, [], path, twin("linewalk"), path, printed("linewalk", text + "\n")))
+
+    for d in sizes["numberecho"]:
+        digits = random_digits(d, 8000 + d)
+        path = runner.write(f"numberecho-{d}.drk", numberecho_program() + digits + "\n")
+        cases.append(Case("numberecho", d, [], path, twin("numberecho"), path,
+                          printed("numberecho", digits + "\n")))
+
+    for d in sizes["usermul"]:
+        a, b = random_digits(d, 9000 + d), random_digits(d, 9500 + d)
+        path = runner.write(f"usermul-{d}.drk", usermul_program() + a + "\n" + b + "\n")
+        cases.append(Case("usermul", d, [], path, twin("usermul"), path,
+                          printed("usermul", decimal_product(a, b) + "\n")))
+
+    for k in sizes["charcount"]:
+        path = runner.write(f"charcount-{k}.drk", charcount_program() + random_text(k, 10000 + k) + "\n")
+        cases.append(Case("charcount", k, [], path, twin("charcount"), path, printed("charcount", f"{k}\n")))
+
+    for k in sizes["fracdigits"]:
+        path = runner.write(f"fracdigits-{k}.drk", fracdigits_program(FRACDIGITS_LITERAL, k))
+        cases.append(Case("fracdigits", k, [], path, twin("fracdigits", FRACDIGITS_LITERAL, str(k)), os.devnull,
+                          printed("fracdigits", fraction_in_decimal(FRACDIGITS_LITERAL, k))))
     return cases
 
 
@@ -449,16 +630,81 @@ def check_small_programs(runner, kesto, binaries):
         _, out, _ = runner.run([kesto], path)
         expect(out == f"{int(a) + int(b)}\n", f"useradd {a} + {b} printed {out!r}")
 
+    check_small_patterns(runner, kesto, binaries)
 
-def measure_floors(runner, kesto, binaries, runs):
+
+def check_small_patterns(runner, kesto, binaries):
+    """The user patterns on tables of small inputs, each output against the
+    text computed here and against the twin's."""
+    def agree(name, program, text, expected, twin_args=(), twin_reads_program=True, label=None):
+        path = runner.write(f"{name}-small.drk", program + text)
+        case = f"{name} on {label or repr(text)}"
+        _, out, _ = runner.run([kesto], path)
+        expect(out == expected, f"{case}: kesto printed {out!r}, not {expected!r}")
+        twin_input = path if twin_reads_program else os.devnull
+        _, twin_out, _ = runner.run(twin_command(binaries, name, *twin_args), twin_input)
+        expect(twin_out == expected, f"{case}: the GMP twin printed {twin_out!r}, not {expected!r}")
+
+    # One character (no second pass), characters beyond ASCII and beyond the
+    # first plane, spaces in a row, digits.
+    lines = ["x", "Hi", "Hello, world", "a  b   c", "h€llo 𝄞 ∑", "0123456789", random_text(60, 1)]
+    for line in lines:
+        agree("linewalk", linewalk_program(), line + "\n", line + "\n")
+
+    # Zero, leading zeros, a power of ten, nines.
+    for digits in ["0", "7", "10", "0042", "1" + "0" * 30, "9" * 25, random_digits(70, 2)]:
+        agree("numberecho", numberecho_program(), digits + "\n", str(int(digits)) + "\n")
+
+    # Either factor 0 (the test before the product), 1, carries, leading
+    # zeros, unequal lengths.
+    rng = random.Random(3)
+    pairs = [("0", "0"), ("0", "7"), ("7", "0"), ("1", "1"), ("9", "9"), ("12", "100"), ("99999", "99999"),
+             ("007", "3"), ("1", "123456789012345678901234567890")]
+    pairs += [(random_digits(rng.randrange(1, 50), 10 + i), random_digits(rng.randrange(1, 50), 20 + i))
+              for i in range(4)]
+    for a, b in pairs:
+        agree("usermul", usermul_program(), a + "\n" + b + "\n", f"{int(a) * int(b)}\n")
+
+    # The count stops at the first line end, a carriage return included, or
+    # at the end of the input; a tab (below the code of the line feed) is
+    # counted; characters beyond ASCII count once.
+    texts = ["", "\n", "a", "abc\n", "a\tb\n", "\t\t\n", "h€llo 𝄞\nmore\n", "ab\rcd\n",
+             "x" * 123 + "\n" + "y" * 5 + "\n"]
+    for text in texts:
+        agree("charcount", charcount_program(), text, f"{len(first_line(text))}\n")
+
+    # An integer part of 0, of one digit and of many; a fraction that ends
+    # (zeros follow); one in lowest terms only after reduction; one place.
+    for literal, places in [("355/113", 1), ("355/113", 40), ("1/7", 14), ("22/7", 6), ("100/3", 4),
+                            ("1/8", 5), ("0", 2), ("6/8", 3), ("12345678901234567890/7", 10)]:
+        agree("fracdigits", fracdigits_program(literal, places), "", fraction_in_decimal(literal, places),
+              (literal, str(places)), twin_reads_program=False, label=f"{literal} to {places} places")
+
+
+def measure_floors(runner, kesto, binaries, runs, patterns=False):
     """The CPU time of a process that does next to nothing: kesto on an empty
     program, and a GMP twin that subtracts once. Process creation alone costs
-    several milliseconds on some machines."""
-    kesto_times, twin_times = [], []
+    several milliseconds on some machines.
+
+    With patterns, also gmp_pattern: a twin of the user patterns on the least
+    work it takes (one place of 0). Those twins load the C++ library, which
+    gmp_countdown does not, and that costs some milliseconds more; taken off
+    with the rest, it would pass for work that does not grow."""
+    kesto_times, twin_times, pattern_times = [], [], []
     for _ in range(runs):
         kesto_times.append(runner.run([kesto], os.devnull)[0]["cpu"])
         twin_times.append(runner.run([os.path.join(binaries, "gmp_countdown"), "1"], os.devnull)[0]["cpu"])
-    return {"kesto": statistics.median(kesto_times), "gmp": statistics.median(twin_times)}
+        if patterns:
+            pattern_times.append(
+                runner.run([os.path.join(binaries, "gmp_fracdigits"), "0", "1"], os.devnull)[0]["cpu"])
+    floors = {"kesto": statistics.median(kesto_times), "gmp": statistics.median(twin_times)}
+    if patterns:
+        floors["gmp_pattern"] = statistics.median(pattern_times)
+    return floors
+
+
+def twin_floor(floors, workload):
+    return floors["gmp_pattern"] if workload in PATTERNS else floors["gmp"]
 
 
 def python_conversion_seconds(runner, digits_path, runs):
@@ -491,7 +737,8 @@ def format_seconds(s):
 
 def format_size(workload, size):
     unit = {"countdown": "", "harmonic": "", "cfprint": " chars", "lineecho": " chars", "bigliteral": " digits",
-            "bigfraction": " digits", "useradd": " digits"}
+            "bigfraction": " digits", "useradd": " digits", "linewalk": " chars", "numberecho": " digits",
+            "usermul": " digits", "charcount": " chars", "fracdigits": " places"}
     base = workload.split(",")[0].split(":")[0]
     if size >= 10 ** 5 and str(size).strip("0") == "1":
         text = f"10^{len(str(size)) - 1}"
@@ -524,6 +771,16 @@ TARGETS = {
 GROWTH_TARGETS = {"cfprint": (10000, 100000, 1.3), "lineecho": (10000, 100000, 1.3),
                   "useradd": (1000, 3000, 2.2)}
 
+# The user patterns have a table of their own, with the growth exponents of
+# kesto and of the twin. Their goals: kesto/GMP at most the given ratio at
+# PATTERN_SIZE (walking a line must keep up with GMP doing the same steps),
+# and kesto's growth exponent at most the twin's + PATTERN_GROWTH_SLACK, so
+# that the ratio does not get worse with the size.
+PATTERNS = ("linewalk", "numberecho", "usermul", "charcount", "fracdigits")
+PATTERN_RATIO = {"linewalk": 1.0, "numberecho": 2.0, "usermul": 2.0, "charcount": 2.0, "fracdigits": 2.0}
+PATTERN_SIZE = 30000
+PATTERN_GROWTH_SLACK = 0.1
+
 
 # Ratios of times shorter than these are noise on a shared machine and are
 # not shown: whole-run and derived times, and times less the start-up floor.
@@ -543,7 +800,7 @@ def make_rows(results, floors):
     for r in results:
         row = dict(r)
         row["kesto_net"] = max(r["kesto"] - floors["kesto"], 0.0)
-        row["gmp_net"] = max(r["gmp"] - floors["gmp"], 0.0)
+        row["gmp_net"] = max(r["gmp"] - twin_floor(floors, r["workload"]), 0.0)
         rows.append(row)
         if r["workload"] == "cfprint, literal only":
             full = by_key[("cfprint", r["size"])]
@@ -565,9 +822,14 @@ def make_rows(results, floors):
             a, b = mine[-2], mine[-1]
         else:
             continue
-        if a["kesto_net"] >= MIN_TIME and b["kesto_net"] >= MIN_TIME:
+        # The user patterns compare kesto's growth with the twin's: both need
+        # times well clear of the noise of the floors.
+        least = MIN_NET if w in PATTERNS else MIN_TIME
+        if a["kesto_net"] >= least and b["kesto_net"] >= least:
             b["growth"] = growth(a["kesto_net"], b["kesto_net"], a["size"], b["size"])
             b["growth_from"] = a["size"]
+        if w in PATTERNS and a["gmp_net"] >= least and b["gmp_net"] >= least:
+            b["gmp_growth"] = growth(a["gmp_net"], b["gmp_net"], a["size"], b["size"])
     for row in rows:
         row["ratio"] = None
         row["net_ratio"] = None
@@ -577,7 +839,8 @@ def make_rows(results, floors):
             row["ratio"] = row["pair_ratio"]
             if min(row["kesto_net"], row["gmp_net"]) >= MIN_NET:
                 row["net_ratio"] = statistics.median(
-                    max(k - floors["kesto"], 0.0) / max(g - floors["gmp"], 1e-6) for k, g in row["pairs"])
+                    max(k - floors["kesto"], 0.0) / max(g - twin_floor(floors, row["workload"]), 1e-6)
+                    for k, g in row["pairs"])
         else:
             # A difference of two cases has no pairs: the ratio of the medians.
             row["ratio"] = row["kesto"] / row["gmp"]
@@ -602,6 +865,41 @@ def verdict(row):
             and row["size"] == target[1]:
         notes.append(f"growth ≤ {target[2]}: " + ("met" if row["growth"] <= target[2] else "**missed**"))
     return "; ".join(notes)
+
+
+def pattern_verdict(row, growth_row):
+    notes = []
+    limit = PATTERN_RATIO[row["workload"]]
+    if row["size"] == PATTERN_SIZE and row["ratio"] is not None:
+        notes.append(f"≤ {limit:g}: " + ("met" if row["ratio"] <= limit else "**missed**"))
+    if growth_row:
+        if row.get("growth") is None or row.get("gmp_growth") is None:
+            notes.append("growth: too short to tell")
+        else:
+            bound = row["gmp_growth"] + PATTERN_GROWTH_SLACK
+            notes.append(f"growth ≤ {bound:.2f}: " + ("met" if row["growth"] <= bound else "**missed**"))
+    return "; ".join(notes)
+
+
+def pattern_table(rows):
+    """The user patterns, with both growth exponents between the two largest
+    sizes run, on the row of the larger. Where a time less its floor is too
+    short to measure at either size, the exponent shows as "–"."""
+    lines = ["| pattern | size | kesto | GMP | kesto/GMP | net of start-up | kesto peak memory "
+             "| kesto growth | GMP growth | target |",
+             "|---|---:|---:|---:|---:|---:|---:|---:|---:|---|"]
+    for row in rows:
+        sizes = [r["size"] for r in rows if r["workload"] == row["workload"]]
+        growth_row = len(sizes) >= 2 and row["size"] == max(sizes)
+        rss = f"{row['rss_kib'] / 1024:.1f} MiB" if row.get("rss_kib") else "–"
+        ratio = f"{row['ratio']:.2f}" if row["ratio"] is not None else "–"
+        net = f"{row['net_ratio']:.2f}" if row["net_ratio"] is not None else "–"
+        shown = [f"{row[key]:.2f}" if row.get(key) is not None else ("–" if growth_row else "")
+                 for key in ("growth", "gmp_growth")]
+        lines.append(f"| {row['workload']} | {format_size(row['workload'], row['size'])} | "
+                     f"{format_seconds(row['kesto'])} | {format_seconds(row['gmp'])} | {ratio} | {net} | {rss} | "
+                     f"{shown[0]} | {shown[1]} | {pattern_verdict(row, growth_row)} |")
+    return "\n".join(lines)
 
 
 def markdown_table(rows):
@@ -667,12 +965,20 @@ def main():
         "bigliteral": [10000, 100000, 10 ** 6],
         "bigfraction": [30000, 300000],
         "useradd": [1000, 3000],
+        # The user patterns; the ones whose arithmetic grows with the input
+        # stop at 30,000 (--sizes goes further).
+        "linewalk": [1000, 3000, 10000, 30000],
+        "numberecho": [1000, 3000, 10000, 30000],
+        "usermul": [1000, 3000, 10000, 30000],
+        "charcount": [1000, 3000, 10000, 30000, 100000],
+        "fracdigits": [1000, 3000, 10000, 30000, 100000],
     }
     runs = args.runs
     if args.quick:
         sizes = {"countdown": [10 ** 5, 10 ** 6], "harmonic": [100, 1000], "cfprint": [100, 1000],
                  "lineecho": [100, 1000], "bigliteral": [1000, 10000], "bigfraction": [3000, 30000],
                  "useradd": [1000, 3000]}
+        sizes.update({w: [1000, 3000] for w in PATTERNS})
         runs = min(runs, 3)
     if args.only:
         wanted = args.only.split(",")
@@ -690,7 +996,8 @@ def main():
     try:
         check_small_programs(runner, kesto, binaries)
         cases = build_cases(runner, binaries, sizes)
-        floors = measure_floors(runner, kesto, binaries, max(3 * runs, 9))
+        floors = measure_floors(runner, kesto, binaries, max(3 * runs, 9),
+                                patterns=any(sizes[w] for w in PATTERNS))
         results = []
         for case in cases:
             kesto_runs, twin_runs = [], []
@@ -744,34 +1051,55 @@ def main():
           f"CPU time (user + system), medians of {runs} runs per case (more for cases under "
           f"0.1 s, at most 3 for cases over {SLOW_RUN:.0f} s); each kesto run is "
           f"followed by its twin's, and kesto/GMP is the median of the ratios of these pairs.\n")
-    print(markdown_table(rows))
-    print(f"\nProcess start-up floor (median CPU time): kesto on an empty program "
-          f"{format_seconds(floors['kesto'])}, a GMP twin doing one subtraction {format_seconds(floors['gmp'])}. "
-          f"'net of start-up' divides the times less these floors; the growth exponents use kesto's time "
-          f"less its floor. Ratios of times under {MIN_TIME * 1e3:.1f} ms ({MIN_NET * 1e3:.0f} ms once the "
-          f"floor is taken off) are not shown.")
-    countdown = [r for r in results if r["workload"] == "countdown"]
-    if len(countdown) >= 2:
-        a, b = countdown[-2], countdown[-1]
-        same = abs(a["rss_kib"] - b["rss_kib"]) <= max(256, 0.05 * a["rss_kib"])
-        print(f"\ncountdown peak memory: {a['rss_kib']} KiB at {format_size('countdown', a['size'])}, "
-              f"{b['rss_kib']} KiB at {format_size('countdown', b['size'])}: "
-              + ("the same (target met)" if same else "**grows** (target missed)"))
-    if python_rows:
-        print("\n| bigliteral | kesto (whole run) | kesto less start-up | Python int(text) + str(n) "
-              "| kesto/Python | less start-up |")
-        print("|---:|---:|---:|---:|---:|---:|")
-        for p in python_rows:
-            net = max(p["kesto"] - floors["kesto"], 0.0)
-            print(f"| {format_size('bigliteral', p['size'])} | {format_seconds(p['kesto'])} | {format_seconds(net)} | "
-                  f"{format_seconds(p['python'])} | {p['kesto'] / p['python']:.2f} | {net / p['python']:.2f} |")
-    print("\nharmonic runs with -s (the trace shows the running sum once per pass, and its twin writes the "
-          "sum as often); 'harmonic, no trace' is the same program without -s, and its twin writes the sum once. "
-          "'cfprint: printing' is cfprint less 'cfprint, literal only' (the literal dropped instead of printed), "
-          "for kesto and GMP alike. bigliteral invokes the number, whose one term is no character: the error "
-          "message holds it in decimal. bigfraction is a literal a/b whose parts share a factor of a hundredth "
-          "of their digits, made canonical and dropped. useradd reads two numbers digit by digit (Lib5, Lib2 by "
-          "1/10, Lib3) and prints their sum by repeated Lib1 division by 10; its twin does the same with mpz.")
+    main_rows = [row for row in rows if row["workload"] not in PATTERNS]
+    pattern_rows = [row for row in rows if row["workload"] in PATTERNS]
+    if main_rows:
+        print(markdown_table(main_rows))
+        print(f"\nProcess start-up floor (median CPU time): kesto on an empty program "
+              f"{format_seconds(floors['kesto'])}, a GMP twin doing one subtraction {format_seconds(floors['gmp'])}. "
+              f"'net of start-up' divides the times less these floors; the growth exponents use kesto's time "
+              f"less its floor. Ratios of times under {MIN_TIME * 1e3:.1f} ms ({MIN_NET * 1e3:.0f} ms once the "
+              f"floor is taken off) are not shown.")
+        countdown = [r for r in results if r["workload"] == "countdown"]
+        if len(countdown) >= 2:
+            a, b = countdown[-2], countdown[-1]
+            same = abs(a["rss_kib"] - b["rss_kib"]) <= max(256, 0.05 * a["rss_kib"])
+            print(f"\ncountdown peak memory: {a['rss_kib']} KiB at {format_size('countdown', a['size'])}, "
+                  f"{b['rss_kib']} KiB at {format_size('countdown', b['size'])}: "
+                  + ("the same (target met)" if same else "**grows** (target missed)"))
+        if python_rows:
+            print("\n| bigliteral | kesto (whole run) | kesto less start-up | Python int(text) + str(n) "
+                  "| kesto/Python | less start-up |")
+            print("|---:|---:|---:|---:|---:|---:|")
+            for p in python_rows:
+                net = max(p["kesto"] - floors["kesto"], 0.0)
+                print(f"| {format_size('bigliteral', p['size'])} | {format_seconds(p['kesto'])} | "
+                      f"{format_seconds(net)} | {format_seconds(p['python'])} | {p['kesto'] / p['python']:.2f} | "
+                      f"{net / p['python']:.2f} |")
+        print("\nharmonic runs with -s (the trace shows the running sum once per pass, and its twin writes the "
+              "sum as often); 'harmonic, no trace' is the same program without -s, and its twin writes the sum once. "
+              "'cfprint: printing' is cfprint less 'cfprint, literal only' (the literal dropped instead of printed), "
+              "for kesto and GMP alike. bigliteral invokes the number, whose one term is no character: the error "
+              "message holds it in decimal. bigfraction is a literal a/b whose parts share a factor of a hundredth "
+              "of their digits, made canonical and dropped. useradd reads two numbers digit by digit (Lib5, Lib2 by "
+              "1/10, Lib3) and prints their sum by repeated Lib1 division by 10; its twin does the same with mpz.")
+    if pattern_rows:
+        if main_rows:
+            print()
+        print(f"User patterns: idioms of the cookbook written as a user writes them, each next to a GMP twin "
+              f"doing the same arithmetic step for step. The growth exponents are kesto's and GMP's, between "
+              f"the two largest sizes run, each with its start-up floor taken off (kesto on an empty program "
+              f"{format_seconds(floors['kesto'])}; for GMP a pattern twin on one place of 0, "
+              f"{format_seconds(floors['gmp_pattern'])}, as these twins load the C++ library); '–' where a time "
+              f"less its floor is under {MIN_NET * 1e3:.0f} ms. Targets: kesto/GMP at {PATTERN_SIZE:,} at most "
+              f"{PATTERN_RATIO['linewalk']:g} for linewalk and {PATTERN_RATIO['usermul']:g} for the others, and "
+              f"kesto's growth at most GMP's + {PATTERN_GROWTH_SLACK:g}.\n")
+        print(pattern_table(pattern_rows))
+        print("\nlinewalk reads a line with Lib4 and prints it back character by character, the terms taken off "
+              "with Lib1 by 1 and Lib2 (1 by the rest). numberecho reads a number digit by digit (Lib5, Lib2 by "
+              "1/10, Lib3) and prints it back by repeated Lib1 division by 10; usermul reads two numbers so and "
+              "prints their product x / (1/y). charcount counts a line's characters with Lib5 and prints the "
+              f"count. fracdigits prints {FRACDIGITS_LITERAL} to N places, a digit per Lib2 by 1/10 and Lib1 by 1.")
     if args.json:
         with open(args.json, "w") as f:
             json.dump({"date": datetime.date.today().isoformat(), "machine": machine_description(),
