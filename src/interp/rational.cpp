@@ -3,9 +3,11 @@
 #include <new>
 
 #include "base/checks.h"
+#include "base/poison.h"
 #include "bigint/continued_fraction.h"
 #include "bigint/gcd.h"
 #include "interp/errors.h"
+#include "interp/rational_reference.h"
 #include "interp/utf8.h"
 
 namespace kesto::interp {
@@ -21,7 +23,17 @@ bool isOne(const Int& value) { return value.equals(1u); }
 // a / b for an exact division, skipping the work when b is one.
 Int exactQuotient(const Int& a, const Int& b) { return isOne(b) ? a : a.divide(b); }
 
-Int gcdOf(const Int& a, const Int& b) { return bigint::gcd(a, b); }
+// gcd(|a|, |b|) of two values that are not zero. Most operands in a loop are
+// small or have a denominator of one, so a unit answers at once, before the
+// magnitude of a negative value is copied out.
+Int commonFactor(const Int& a, const Int& b) {
+    if (isOne(a) || isOne(b) || a.equals(-1) || b.equals(-1)) return Int::one;
+    return bigint::gcd(bigint::abs(a), bigint::abs(b));
+}
+
+int signOf(const Int& value) { return value.isNegative() ? -1 : value.isZero() ? 0 : 1; }
+
+Ref<Rational> zero() { return Rational::makeCanonical(Int::zero, Int::one); }
 
 bool isScalarValue(const Int& term) {
     if (term.isNegative() || !term.fitsUint()) return false;
@@ -29,40 +41,42 @@ bool isScalarValue(const Int& term) {
     return code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
 }
 
-}  // namespace
-
-#if !KESTO_CHECKS_ENABLED
-namespace {
+#if KESTO_VERIFY_ENABLED
+// The checked build recomputes each result by the plain textbook form.
+bool sameNumber(const Rational& x, const Rational& y) {
+    return x.numerator().equals(y.numerator()) && x.denominator().equals(y.denominator());
+}
+#endif
 
 // Released numbers, linked through their own first bytes: a plain global,
-// as the interpreter has one thread. The sanitizers of the checked build see
-// every allocation as it is, so it keeps no list.
+// as the interpreter has one thread. Under AddressSanitizer a number on the
+// list is poisoned, so a use after its release is still caught.
 struct FreeNumber {
     FreeNumber* next;
 };
 FreeNumber* freeNumbers = nullptr;
 
 }  // namespace
-#endif
 
+// Poisoning covers all of a free number but its link: the leak checker does
+// not follow pointers kept in poisoned memory.
 void* Rational::operator new(std::size_t size) {
-#if !KESTO_CHECKS_ENABLED
     if (size == sizeof(Rational) && freeNumbers) {
         FreeNumber* number = freeNumbers;
+        KESTO_UNPOISON_MEMORY(number + 1, sizeof(Rational) - sizeof(FreeNumber));
         freeNumbers = number->next;
         return number;
     }
-#endif
     return ::operator new(size);
 }
 
 void Rational::operator delete(void* memory, std::size_t size) noexcept {
-#if !KESTO_CHECKS_ENABLED
     if (size == sizeof(Rational)) {
-        freeNumbers = new (memory) FreeNumber{freeNumbers};
+        FreeNumber* number = new (memory) FreeNumber{freeNumbers};
+        KESTO_POISON_MEMORY(number + 1, sizeof(Rational) - sizeof(FreeNumber));
+        freeNumbers = number;
         return;
     }
-#endif
     ::operator delete(memory, size);
 }
 
@@ -73,12 +87,15 @@ Rational::Rational(Int n, Int d, Canonical) noexcept
     : Object(Kind::rational), numerator_(std::move(n)), denominator_(std::move(d)) {}
 
 Ref<Rational> Rational::makeCanonical(Int n, Int d) {
+    KESTO_ASSERT(d.isPositive());
     return Ref<Rational>(new Rational(std::move(n), std::move(d), Canonical{}));
 }
 
+// Its callers are those whose parts may share a factor: a literal as
+// written (6/8), and the difference of two numbers over one denominator.
 Ref<Rational> Rational::make(const Int& n, const Int& d) {
     if (d.isZero()) divisionByZero();
-    if (n.isZero()) return makeCanonical(Int::zero, Int::one);
+    if (n.isZero()) return zero();
     if (isOne(d)) return Ref<Rational>(new Rational(n));
     Int num = n;
     Int den = d;
@@ -86,72 +103,138 @@ Ref<Rational> Rational::make(const Int& n, const Int& d) {
         num = num.negate();
         den = den.negate();
     }
-    Int g = gcdOf(bigint::abs(num), den);
+    Int g = commonFactor(num, den);
     if (isOne(g)) return makeCanonical(std::move(num), std::move(den));
     return makeCanonical(num.divide(g), den.divide(g));
 }
 
 int Rational::compare(const Rational& other) const {
-    if (denominator_.equals(other.denominator_)) return numerator_.compare(other.numerator_);
-    return numerator_.multiply(other.denominator_).compare(other.numerator_.multiply(denominator_));
+    int result;
+    const int sign = signOf(numerator_);
+    const int otherSign = signOf(other.numerator_);
+    if (sign != otherSign) {
+        result = sign < otherSign ? -1 : 1;
+    } else if (denominator_.equals(other.denominator_)) {
+        result = numerator_.compare(other.numerator_);
+    } else {
+        result = numerator_.multiply(other.denominator_)
+                     .compare(other.numerator_.multiply(denominator_));
+    }
+#if KESTO_VERIFY_ENABLED
+    KESTO_ASSERT(result == reference::compare(*this, other),
+                 "compare differs from the textbook form");
+#endif
+    return result;
 }
 
-// Both operands are canonical, so reducing by the gcds of the cross pairs
-// first leaves a canonical result without a gcd of the full products.
+// Both operands are canonical, so only the cross pairs (a with c, b with d)
+// can share a factor: reducing by those two gcds first leaves the result
+// canonical without a gcd of the full products.
 Ref<Rational> Rational::divide(const Rational& divisor) const {
     const Int& a = numerator_;
     const Int& b = denominator_;
     const Int& c = divisor.numerator_;
     const Int& d = divisor.denominator_;
     if (c.isZero()) divisionByZero();
-    if (a.isZero()) return makeCanonical(Int::zero, Int::one);
-    Int g1 = gcdOf(bigint::abs(a), bigint::abs(c));
-    Int g2 = gcdOf(b, d);
+    if (a.isZero()) return zero();
+    Int g1 = commonFactor(a, c);
+    Int g2 = commonFactor(b, d);
     Int num = exactQuotient(a, g1).multiply(exactQuotient(d, g2));
     Int den = exactQuotient(b, g2).multiply(exactQuotient(c, g1));
     if (den.isNegative()) {
         num = num.negate();
         den = den.negate();
     }
-    return makeCanonical(std::move(num), std::move(den));
+    Ref<Rational> result = makeCanonical(std::move(num), std::move(den));
+#if KESTO_VERIFY_ENABLED
+    KESTO_ASSERT(sameNumber(*result, *reference::divide(*this, divisor)),
+                 "divide differs from the textbook form");
+#endif
+    return result;
 }
 
-// With g = gcd(b, d): a/b - c/d = (a*(d/g) - c*(b/g)) / (b/g * d), and only
-// the common factor g can be shared between that numerator and denominator.
-Ref<Rational> Rational::subtract(const Rational& subtrahend) const {
+// The same with a/b times c/d: only a with d and c with b can share a factor.
+Ref<Rational> Rational::multiply(const Rational& factor) const {
     const Int& a = numerator_;
     const Int& b = denominator_;
-    const Int& c = subtrahend.numerator_;
-    const Int& d = subtrahend.denominator_;
-    if (b.equals(d)) return make(a.subtract(c), b);
-    Int g = gcdOf(b, d);
+    const Int& c = factor.numerator_;
+    const Int& d = factor.denominator_;
+    if (a.isZero() || c.isZero()) return zero();
+    Int g1 = isOne(d) ? Int::one : commonFactor(a, d);
+    Int g2 = isOne(b) ? Int::one : commonFactor(c, b);
+    Ref<Rational> result = makeCanonical(exactQuotient(a, g1).multiply(exactQuotient(c, g2)),
+                                         exactQuotient(b, g2).multiply(exactQuotient(d, g1)));
+#if KESTO_VERIFY_ENABLED
+    KESTO_ASSERT(sameNumber(*result, *reference::multiply(*this, factor)),
+                 "multiply differs from the textbook form");
+#endif
+    return result;
+}
+
+namespace {
+
+// a/b - c/d of canonical operands.
+Ref<Rational> difference(const Int& a, const Int& b, const Int& c, const Int& d) {
+    // Over one denominator a - c may share a factor with it (3/4 - 1/4).
+    if (b.equals(d)) return Rational::make(a.subtract(c), b);
+    // a - c*b ≡ a (mod b), so it shares no factor with b; likewise a*d - c
+    // with d.
+    if (isOne(d)) return Rational::makeCanonical(a.subtract(c.multiply(b)), b);
+    if (isOne(b)) return Rational::makeCanonical(a.multiply(d).subtract(c), d);
+    // With g = gcd(b, d): a/b - c/d = (a*(d/g) - c*(b/g)) / (b/g * d), and
+    // only the common factor g can be shared between that numerator and
+    // denominator.
+    Int g = bigint::gcd(b, d);
     if (isOne(g)) {
-        return makeCanonical(a.multiply(d).subtract(c.multiply(b)), b.multiply(d));
+        return Rational::makeCanonical(a.multiply(d).subtract(c.multiply(b)), b.multiply(d));
     }
     Int bOverG = b.divide(g);
     Int t = a.multiply(d.divide(g)).subtract(c.multiply(bOverG));
-    if (t.isZero()) return makeCanonical(Int::zero, Int::one);
-    Int g2 = gcdOf(bigint::abs(t), g);
-    return makeCanonical(exactQuotient(t, g2), bOverG.multiply(exactQuotient(d, g2)));
+    if (t.isZero()) return zero();
+    Int g2 = commonFactor(t, g);
+    return Rational::makeCanonical(exactQuotient(t, g2), bOverG.multiply(exactQuotient(d, g2)));
 }
 
-Ref<Rational> Rational::multiply(const Rational& factor) const {
-    return make(numerator_.multiply(factor.numerator_), denominator_.multiply(factor.denominator_));
+}  // namespace
+
+Ref<Rational> Rational::subtract(const Rational& subtrahend) const {
+    Ref<Rational> result =
+        difference(numerator_, denominator_, subtrahend.numerator_, subtrahend.denominator_);
+#if KESTO_VERIFY_ENABLED
+    KESTO_ASSERT(sameNumber(*result, *reference::subtract(*this, subtrahend)),
+                 "subtract differs from the textbook form");
+#endif
+    return result;
 }
 
 Int Rational::floorDivMod(const Rational& divisor, Ref<Rational>& remainder) const {
-    if (divisor.numerator_.isZero()) divisionByZero();
-    if (isInteger() && divisor.isInteger()) {
-        // The floor quotient of two integers and its remainder directly.
+    const Int& a = numerator_;
+    const Int& b = denominator_;
+    const Int& c = divisor.numerator_;
+    const Int& d = divisor.denominator_;
+    if (c.isZero()) divisionByZero();
+    Int q;
+    if (isOne(d)) {
+        // By an integer c: a/b = q*c + r/b with r = a - q*(b*c), the floor
+        // remainder of a by b*c, which has c's sign. r ≡ a (mod b) shares no
+        // factor with b, so r/b is canonical as it stands.
         Int r;
-        Int q = bigint::divModRounded(numerator_, divisor.numerator_, r, Rounding::floor);
-        remainder = Ref<Rational>(new Rational(std::move(r)));
-        return q;
+        q = bigint::divModRounded(a, b.multiply(c), r, Rounding::floor);
+        remainder = r.isZero() ? zero() : makeCanonical(std::move(r), b);
+    } else {
+        // The floor of the quotient and its fractional part, which is
+        // canonical by construction, times the divisor.
+        Ref<Rational> fraction;
+        q = divide(divisor)->splitInteger(fraction, false);
+        remainder = fraction->multiply(divisor);
     }
-    Ref<Rational> t = divide(divisor);
-    Ref<Rational> fraction;
-    Int q = t->splitInteger(fraction, false);
-    remainder = fraction->multiply(divisor);
+#if KESTO_VERIFY_ENABLED
+    Ref<Rational> expected;
+    KESTO_ASSERT(q.equals(reference::floorDivMod(*this, divisor, expected)),
+                 "floorDivMod differs from the textbook form");
+    KESTO_ASSERT(sameNumber(*remainder, *expected),
+                 "floorDivMod's remainder differs from the textbook form");
+#endif
     return q;
 }
 
@@ -162,7 +245,7 @@ Int Rational::splitInteger(Ref<Rational>& rest, bool reciprocal) const {
     if (reciprocal) {
         rest = makeCanonical(denominator_, r);
     } else if (r.isZero()) {
-        rest = makeCanonical(Int::zero, Int::one);
+        rest = zero();
     } else {
         rest = makeCanonical(r, denominator_);
     }
