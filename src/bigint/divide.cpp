@@ -13,6 +13,7 @@
 #include "bigint/thresholds.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -544,6 +545,39 @@ void checkDivision(const Limb* quotient, const Limb* remainder, const Limb* divi
 
 #endif  // KESTO_DIVIDE_WIDE_WORDS
 
+Limb divideByLimb(Limb* quotient, const Limb* dividend, std::size_t n, Limb divisor) {
+    KESTO_ASSERT(divisor != 0);
+#if KESTO_DIVIDE_WIDE_WORDS
+    // Two limbs a step with the reciprocal of the divisor shifted to the top
+    // of a word: a few products where the limb loop waits on one hardware
+    // division per limb. The shift of each step's numerator is taken in
+    // that step alone (the rest r < d keeps r << s below the shifted
+    // divisor), so the dividend is never shifted as a whole and quotient
+    // may be dividend itself.
+    const unsigned shift = static_cast<unsigned>(std::countl_zero(Word{divisor}));
+    const Word d = Word{divisor} << shift;
+    const Word v = reciprocalOfWord(d);
+    Word rest = 0;
+    std::size_t words = n / 2;
+    if (n % 2 != 0) {
+        const Limb top = dividend[n - 1];
+        quotient[n - 1] = top / divisor;
+        rest = top % divisor;
+    }
+    while (words-- > 0) {
+        const Word word = wordAt(dividend, words);
+        Word shiftedRest;
+        const Word q = divideTwoByOne((rest << shift) | (word >> (kWordBits - shift)),
+                                      word << shift, d, v, shiftedRest);
+        setWordAt(quotient, words, q);
+        rest = shiftedRest >> shift;
+    }
+    return static_cast<Limb>(rest);
+#else
+    return divLimb(quotient, dividend, divisor, n);
+#endif
+}
+
 void divideLimbs(Limb* quotient, Limb* remainder, const Limb* dividend, std::size_t m,
                  const Limb* divisor, std::size_t n) {
     KESTO_ASSERT(m >= n && n >= 1 && divisor[n - 1] != 0);
@@ -552,7 +586,7 @@ void divideLimbs(Limb* quotient, Limb* remainder, const Limb* dividend, std::siz
                      separate(remainder, n, dividend, m) && separate(remainder, n, divisor, n),
                  "a quotient or remainder overlaps an operand");
     if (n == 1) {
-        remainder[0] = divLimb(quotient, dividend, divisor[0], m);
+        remainder[0] = divideByLimb(quotient, dividend, m, divisor[0]);
         return;
     }
 #if KESTO_DIVIDE_WIDE_WORDS

@@ -186,5 +186,29 @@ TEST(DivideLimbs, MatchesGmpOnLargeOperands) {
     }
 }
 
+// The word-at-a-time division by one limb against the limb-at-a-time one:
+// every divisor width (the normalizing shift runs from 32 to 63), odd and
+// even lengths, and in place.
+TEST(DivideByLimb, MatchesDivLimb) {
+    SeededRandom rng(7341);
+    const Limb divisors[] = {1u, 2u, 3u, 10u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, kOnes};
+    for (std::size_t n = 0; n <= 9; ++n) {
+        for (std::size_t round = 0; round < 40; ++round) {
+            const Limb divisor =
+                round < 8 ? divisors[round] : static_cast<Limb>(rng() >> (rng() % 32)) | 1u;
+            const Limbs dividend = shapedLimbs(rng, n, kShapes[round % std::size(kShapes)]);
+            Limbs expected(n);
+            const Limb expectedRest = divLimb(expected.data(), dividend.data(), divisor, n);
+            Limbs quotient(n, kGuard);
+            EXPECT_EQ(divideByLimb(quotient.data(), dividend.data(), n, divisor), expectedRest)
+                << n << " limbs by " << divisor;
+            EXPECT_EQ(quotient, expected) << n << " limbs by " << divisor;
+            Limbs inPlace = dividend;
+            EXPECT_EQ(divideByLimb(inPlace.data(), inPlace.data(), n, divisor), expectedRest);
+            EXPECT_EQ(inPlace, expected) << n << " limbs by " << divisor << ", in place";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kesto::bigint
