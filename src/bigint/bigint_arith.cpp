@@ -22,8 +22,9 @@ namespace {
 
 constexpr std::uint64_t kLimbBase = std::uint64_t{1} << kLimbBits;
 
-// Factors up to this one are formed from sums and shifts.
-constexpr std::uint32_t kLargestTableFactor = 10;
+// Factors up to this one are formed from sums and shifts by the reference
+// product, which the checked build compares with the single-limb product.
+[[maybe_unused]] constexpr std::uint32_t kLargestTableFactor = 10;
 
 // The value of a two-limb Int: one body limb under its sign limb.
 inline std::int64_t twoLimbValue(const Limb* limbs) noexcept {
@@ -59,7 +60,14 @@ SmallValue smallValue(std::int64_t value) noexcept {
 void addSigned(Limb* dest, const Limb* l, std::size_t nl, const Limb* s, std::size_t ns) {
     const Limb fill = s[ns - 1];
     Limb carry = addEqual(dest, l, s, ns);
-    carry = addRepeated(dest + ns, l + ns, fill, carry, nl - ns);
+    // Once the carry equals the fill's sign bit, each further limb of l comes
+    // out unchanged with the same carry: a short operand added to a long one
+    // then costs a copy, not a carry loop.
+    std::size_t i = ns;
+    for (; i < nl && carry != (fill >> (kLimbBits - 1)); ++i) {
+        carry = addRepeated(dest + i, l + i, fill, carry, 1);
+    }
+    copyLimbs(dest + i, l + i, nl - i);
     dest[nl] = l[nl - 1] + fill + carry;
 }
 
@@ -67,7 +75,11 @@ void addSigned(Limb* dest, const Limb* l, std::size_t nl, const Limb* s, std::si
 void subtractSigned(Limb* dest, const Limb* l, std::size_t nl, const Limb* s, std::size_t ns) {
     const Limb fill = s[ns - 1];
     Limb borrow = subEqual(dest, l, s, ns);
-    borrow = subRepeated(dest + ns, l + ns, fill, borrow, nl - ns);
+    std::size_t i = ns;
+    for (; i < nl && borrow != (fill >> (kLimbBits - 1)); ++i) {
+        borrow = subRepeated(dest + i, l + i, fill, borrow, 1);
+    }
+    copyLimbs(dest + i, l + i, nl - i);
     dest[nl] = l[nl - 1] - fill - borrow;
 }
 
@@ -84,7 +96,7 @@ void multiplySignedByLimb(Limb* dest, const Limb* a, std::size_t n, Limb factor)
     if (negative) negateLimbs(dest, dest, n + 1);
 }
 
-Int multiplyByTable(const Int& a, std::uint32_t k) {
+[[maybe_unused]] Int multiplyByTable(const Int& a, std::uint32_t k) {
     switch (k) {
         case 2: return a.add(a);
         case 3: return a.add(a).add(a);
@@ -271,9 +283,17 @@ Int Int::multiply(std::uint32_t k) const {
     if (k == 0) return zero;
     if (k == 1) return *this;
     if (size_ == 2) return multiply(Int(k));
-    if (k <= kLargestTableFactor) return multiplyByTable(*this, k);
-    return build(std::size_t{size_} + 1,
-                 [&](Limb* out) { multiplySignedByLimb(out, limbData(), size_, k); });
+    // One pass of the single-limb product for every factor: the shifts and
+    // sums of the table take three passes and three results for a factor
+    // of 10, the most common one. The table stays the reference.
+    Int product = build(std::size_t{size_} + 1,
+                        [&](Limb* out) { multiplySignedByLimb(out, limbData(), size_, k); });
+#if KESTO_VERIFY_ENABLED
+    if (k <= kLargestTableFactor) {
+        KESTO_ASSERT(product.equals(multiplyByTable(*this, k)), "differs from the table's product");
+    }
+#endif
+    return product;
 }
 
 // ---------------------------------------------------------------------------
