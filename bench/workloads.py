@@ -698,6 +698,17 @@ def measure_floors(runner, kesto, binaries, runs, patterns=False):
             pattern_times.append(
                 runner.run([os.path.join(binaries, "gmp_fracdigits"), "0", "1"], os.devnull)[0]["cpu"])
     floors = {"kesto": statistics.median(kesto_times), "gmp": statistics.median(twin_times)}
+    # Start-up as a user meets it: kesto printing one character, next to an
+    # empty statically linked program.
+    hello = os.path.join(runner.workdir, "start-up.drk")
+    with open(hello, "w") as f:
+        f.write("72!$\n")
+    hello_times, empty_times = [], []
+    for _ in range(runs):
+        hello_times.append(runner.run([kesto], hello)[0]["cpu"])
+        empty_times.append(runner.run([os.path.join(binaries, "empty_static")], os.devnull)[0]["cpu"])
+    floors["kesto_hello"] = statistics.median(hello_times)
+    floors["empty_static"] = statistics.median(empty_times)
     if patterns:
         floors["gmp_pattern"] = statistics.median(pattern_times)
     return floors
@@ -736,7 +747,7 @@ def format_seconds(s):
 
 
 def format_size(workload, size):
-    unit = {"countdown": "", "harmonic": "", "cfprint": " chars", "lineecho": " chars", "bigliteral": " digits",
+    unit = {"countdown": " rounds", "harmonic": "", "cfprint": " chars", "lineecho": " chars", "bigliteral": " digits",
             "bigfraction": " digits", "useradd": " digits", "linewalk": " chars", "numberecho": " digits",
             "usermul": " digits", "charcount": " chars", "fracdigits": " places"}
     base = workload.split(",")[0].split(":")[0]
@@ -757,9 +768,9 @@ def growth(t_small, t_big, s_small, s_big):
 # most k, ("faster", None) below 1, ("time", s) kesto's median at most s
 # seconds whatever GMP takes.
 TARGETS = {
-    ("countdown", 10 ** 6): [("ratio", 3)], ("countdown", 10 ** 7): [("ratio", 3)],
-    ("harmonic", 10000): [("ratio", 6)], ("harmonic", 30000): [("ratio", 6)],
-    ("harmonic, no trace", 10000): [("ratio", 3)], ("harmonic, no trace", 30000): [("ratio", 3)],
+    ("countdown", 10 ** 6): [("ratio", 3)], ("countdown", 10 ** 7): [("ratio", 1.0)],
+    ("harmonic", 10000): [("ratio", 1.5)], ("harmonic", 30000): [("ratio", 6)],
+    ("harmonic, no trace", 10000): [("ratio", 1.5)], ("harmonic, no trace", 30000): [("ratio", 3)],
     ("cfprint", 50000): [("faster", None)],
     ("lineecho", 100000): [("faster", None)],
     ("bigliteral", 10 ** 6): [("ratio", 3)],
@@ -780,6 +791,8 @@ PATTERNS = ("linewalk", "numberecho", "usermul", "charcount", "fracdigits")
 PATTERN_RATIO = {"linewalk": 1.0, "numberecho": 2.0, "usermul": 2.0, "charcount": 2.0, "fracdigits": 2.0}
 PATTERN_SIZE = 30000
 PATTERN_GROWTH_SLACK = 0.1
+# Start-up: kesto running 72!$ at most this many times an empty static program.
+START_UP_RATIO = 1.5
 
 
 # Ratios of times shorter than these are noise on a shared machine and are
@@ -944,6 +957,60 @@ def machine_description():
 
 # ---------------------------------------------------------------------------
 
+def start_up_verdict(floors):
+    ratio = floors["kesto_hello"] / max(floors["empty_static"], 1e-6)
+    met = "met" if ratio <= START_UP_RATIO else "**missed**"
+    return f"{ratio:.2f} times (target ≤ {START_UP_RATIO:g}: {met})."
+
+
+# The README's table of what a program pays, one row per idiom, from the
+# largest size each was run at. Its statements are measurements, not typed.
+README_BEGIN = "<!-- costs: begin (written by bash scripts/bench.sh --results) -->"
+README_END = "<!-- costs: end -->"
+COST_ROWS = [
+    ("countdown", "a loop round: a subtraction, a comparison, some fifteen stack steps"),
+    ("charcount", "counting a line's characters with Lib5"),
+    ("fracdigits", "printing a fraction in decimal, a place at a time"),
+    ("linewalk", "walking a line's characters (Lib4, then Lib1 by 1 and a reciprocal each)"),
+    ("lineecho", "reading a line with Lib4 and printing it back with one `!`"),
+    ("numberecho", "reading a decimal number digit by digit and printing it back by division by 10"),
+    ("usermul", "reading two decimal numbers and printing their product in decimal"),
+    ("bigliteral", "a huge literal, printed in decimal by the error message"),
+]
+
+
+def growth_words(exponent):
+    if exponent is None:
+        return "–"
+    if exponent < 1.25:
+        return f"n^{exponent:.1f}: linear, cheap"
+    if exponent < 1.6:
+        return f"n^{exponent:.1f}: a little worse than linear"
+    return f"n^{exponent:.1f}: quadratic, expensive when long"
+
+
+def write_readme_costs(path, rows):
+    lines = ["| what the program does | size | time | grows like |", "|---|---:|---:|---|"]
+    for workload, what in COST_ROWS:
+        mine = [r for r in rows if r["workload"] == workload and "pairs" in r]
+        if not mine:
+            continue
+        big = max(mine, key=lambda r: r["size"])
+        lines.append(f"| {what} | {format_size(workload, big['size'])} | {format_seconds(big['kesto'])} | "
+                     f"{growth_words(big.get('growth'))} |")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    start = text.find(README_BEGIN)
+    end = text.find(README_END)
+    if start < 0 or end < start:
+        raise SystemExit(f"{path} has no block between '{README_BEGIN}' and '{README_END}'")
+    table = "\n".join(lines)
+    text = (text[:start + len(README_BEGIN)] + f"\n{table}\n\nMeasured on {datetime.date.today().isoformat()}, "
+            f"{machine_description()}, CPU time of whole runs of the release build.\n" + text[end:])
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--kesto", required=True, help="the kesto binary (release build)")
@@ -955,6 +1022,7 @@ def main():
     parser.add_argument("--keep", action="store_true", help="keep the generated programs")
     parser.add_argument("--only", help="only these workloads (comma-separated, e.g. useradd,bigliteral)")
     parser.add_argument("--sizes", help="these sizes instead (comma-separated), for every workload run")
+    parser.add_argument("--readme", help="rewrite the table of costs in this README from the measurements")
     args = parser.parse_args()
 
     sizes = {
@@ -1097,9 +1165,14 @@ def main():
         print(pattern_table(pattern_rows))
         print("\nlinewalk reads a line with Lib4 and prints it back character by character, the terms taken off "
               "with Lib1 by 1 and Lib2 (1 by the rest). numberecho reads a number digit by digit (Lib5, Lib2 by "
-              "1/10, Lib3) and prints it back by repeated Lib1 division by 10; usermul reads two numbers so and "
+              "1/10, Lib3) and prints it back by repeated Lib1 division by 10; usermul reads two numbers the same way and "
               "prints their product x / (1/y). charcount counts a line's characters with Lib5 and prints the "
               f"count. fracdigits prints {FRACDIGITS_LITERAL} to N places, a digit per Lib2 by 1/10 and Lib1 by 1.")
+    print(f"\nStart-up: kesto running 72!$ {format_seconds(floors['kesto_hello'])} of CPU time, an empty "
+          f"statically linked program {format_seconds(floors['empty_static'])}: "
+          + start_up_verdict(floors))
+    if args.readme:
+        write_readme_costs(args.readme, rows)
     if args.json:
         with open(args.json, "w") as f:
             json.dump({"date": datetime.date.today().isoformat(), "machine": machine_description(),

@@ -9,7 +9,8 @@
 #   bash scripts/bench.sh              everything (half an hour or more while
 #                                      the large workloads are slow)
 #   bash scripts/bench.sh --quick      smaller sizes and fewer runs (a minute)
-#   bash scripts/bench.sh --results    also write bench/RESULTS.md
+#   bash scripts/bench.sh --results    also write bench/RESULTS.md and the README's
+#                                      table of costs
 #   options: --runs N (workload runs per case, default 7; cases over 2 s run
 #            3 times at most), --no-kernels, --no-workloads,
 #            --only W1,W2 (only these workloads), --sizes N1,N2 (these sizes
@@ -59,6 +60,7 @@ if ((workloads)); then
   ((quick)) && workload_args+=(--quick)
   [[ -n $only ]] && workload_args+=(--only "$only")
   [[ -n $sizes ]] && workload_args+=(--sizes "$sizes")
+  ((results)) && workload_args+=(--readme README.md)
   python3 bench/workloads.py --kesto build/release/kesto --bin "$out/bench" "${workload_args[@]}" \
     >"$out/workloads.md"
   workload_table=$(cat "$out/workloads.md")
