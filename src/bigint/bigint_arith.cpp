@@ -446,8 +446,8 @@ Int divModRounded(const Int& x, const Int& y, Int& r, Rounding mode) {
             Limb* quotientLimbs = q.mutableData();
             Limb* restLimbs = r.mutableData();
             if (divisor.length == 1) {
-                restLimbs[0] = divideByLimb(quotientLimbs, dividend.limbs, dividend.length,
-                                            divisor.limbs[0]);
+                restLimbs[0] =
+                    divideByLimb(quotientLimbs, dividend.limbs, dividend.length, divisor.limbs[0]);
             } else if (bitLength(dividend.limbs, dividend.length) <=
                        bitLength(divisor.limbs, divisor.length) + kLimbBits - 1) {
                 quotientLimbs[0] = divideOneLimbQuotient(restLimbs, dividend.limbs, dividend.length,

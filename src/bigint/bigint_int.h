@@ -53,6 +53,18 @@ public:
     constexpr explicit Int(std::uint64_t value) noexcept
         : size_(value >> kLimbBits == 0 ? 2 : 3),
           inline_{static_cast<Limb>(value), static_cast<Limb>(value >> kLimbBits), 0u, 0u} {}
+    // One body limb when the high half is only the sign extension.
+    explicit Int(std::int64_t value) noexcept : size_(2), inline_{} {
+        const auto bits = static_cast<std::uint64_t>(value);
+        const Limb sign = value < 0 ? kAllOnes : 0u;
+        const auto high = static_cast<Limb>(bits >> kLimbBits);
+        inline_[0] = static_cast<Limb>(bits);
+        inline_[1] = high;
+        if (high != sign) {
+            inline_[2] = sign;
+            size_ = 3;
+        }
+    }
     // radix -1 lets the text select the radix (prefixes 0b, 0o, 0d, 0x).
     Int(std::string_view text, std::int32_t radix);
     explicit Int(std::string_view text);

@@ -9,6 +9,7 @@
 #include "bigint/divide.h"
 
 #include "base/checks.h"
+#include "bigint/gcd_steps.h"
 #include "bigint/multiply.h"
 #include "bigint/thresholds.h"
 
@@ -545,34 +546,95 @@ void checkDivision(const Limb* quotient, const Limb* remainder, const Limb* divi
 
 #endif  // KESTO_DIVIDE_WIDE_WORDS
 
+#if KESTO_DIVIDE_WIDE_WORDS
+namespace {
+
+// A one-limb divisor shifted to the top of a word, with its reciprocal. The
+// shift of each step's numerator is taken in that step alone (a rest r < d
+// keeps r << shift below the shifted divisor), so the dividend is never
+// shifted as a whole.
+struct LimbDivisor {
+    explicit LimbDivisor(Limb divisor)
+        : shift(static_cast<unsigned>(std::countl_zero(Word{divisor}))),
+          d(Word{divisor} << shift),
+          v(reciprocalOfWord(d)) {}
+    unsigned shift;
+    Word d;
+    Word v;
+
+    // The quotient of rest * 2^64 + word; rest becomes the new rest.
+    Word step(Word word, Word& rest) const {
+        Word shiftedRest;
+        const Word q = divideTwoByOne((rest << shift) | (word >> (kWordBits - shift)),
+                                      word << shift, d, v, shiftedRest);
+        rest = shiftedRest >> shift;
+        return q;
+    }
+};
+
+// 2^(64 * words) mod d.
+Word wordPowerModulo(std::size_t words, Word d) {
+    Word result = 1 % d;
+    Word base = ((Word{1} << 32) % d) * ((Word{1} << 32) % d) % d;
+    for (; words != 0; words >>= 1) {
+        if (words & 1) result = result * base % d;
+        base = base * base % d;
+    }
+    return result;
+}
+
+// Below this many words a dividend is divided in one chain.
+constexpr std::size_t kLaneWords = 32;
+
+}  // namespace
+#endif
+
 Limb divideByLimb(Limb* quotient, const Limb* dividend, std::size_t n, Limb divisor) {
     KESTO_ASSERT(divisor != 0);
 #if KESTO_DIVIDE_WIDE_WORDS
-    // Two limbs a step with the reciprocal of the divisor shifted to the top
-    // of a word: a few products where the limb loop waits on one hardware
-    // division per limb. The shift of each step's numerator is taken in
-    // that step alone (the rest r < d keeps r << s below the shifted
-    // divisor), so the dividend is never shifted as a whole and quotient
-    // may be dividend itself.
-    const unsigned shift = static_cast<unsigned>(std::countl_zero(Word{divisor}));
-    const Word d = Word{divisor} << shift;
-    const Word v = reciprocalOfWord(d);
-    Word rest = 0;
+    // Two limbs a step with the reciprocal of the divisor: a few products
+    // where the limb loop waits on one hardware division per limb. Each step
+    // waits on the rest of the step before, so a long dividend is cut into
+    // four lanes whose entering rests are found first, from the remainders
+    // of the lanes (products with powers, no chain of divisions); the four
+    // chains then run side by side.
+    const LimbDivisor by(divisor);
     std::size_t words = n / 2;
+    const std::size_t lane = words >= 4 * kLaneWords ? words / 4 : 0;
+    Word rests[4] = {};
+    if (lane != 0) {
+        // All read before the first quotient word is written over them.
+        const Word d = divisor;
+        const Word power = wordPowerModulo(lane, d);
+        rests[3] = remainderByLimb(dividend + 8 * lane, n - 8 * lane, divisor);
+        for (std::size_t j = 3; j-- > 0;) {
+            const Word laneRest = remainderByLimb(dividend + 2 * (j + 1) * lane, 2 * lane, divisor);
+            rests[j] = (rests[j + 1] * power + laneRest) % d;
+        }
+    }
+    Word rest = 0;
     if (n % 2 != 0) {
         const Limb top = dividend[n - 1];
         quotient[n - 1] = top / divisor;
         rest = top % divisor;
     }
-    while (words-- > 0) {
-        const Word word = wordAt(dividend, words);
-        Word shiftedRest;
-        const Word q = divideTwoByOne((rest << shift) | (word >> (kWordBits - shift)),
-                                      word << shift, d, v, shiftedRest);
-        setWordAt(quotient, words, q);
-        rest = shiftedRest >> shift;
+    while (words > 4 * lane) {
+        --words;
+        setWordAt(quotient, words, by.step(wordAt(dividend, words), rest));
     }
-    return static_cast<Limb>(rest);
+    if (lane == 0) return static_cast<Limb>(rest);
+    KESTO_ASSERT(rest == rests[3]);
+    for (std::size_t k = lane; k-- > 0;) {
+        const Word w0 = wordAt(dividend, k);
+        const Word w1 = wordAt(dividend, lane + k);
+        const Word w2 = wordAt(dividend, 2 * lane + k);
+        const Word w3 = wordAt(dividend, 3 * lane + k);
+        setWordAt(quotient, k, by.step(w0, rests[0]));
+        setWordAt(quotient, lane + k, by.step(w1, rests[1]));
+        setWordAt(quotient, 2 * lane + k, by.step(w2, rests[2]));
+        setWordAt(quotient, 3 * lane + k, by.step(w3, rests[3]));
+    }
+    return static_cast<Limb>(rests[0]);
 #else
     return divLimb(quotient, dividend, divisor, n);
 #endif

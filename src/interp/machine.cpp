@@ -40,15 +40,9 @@ constexpr InstructionRow kInstructionSet[] = {
      }},
 };
 
-// Runs the instruction op, a character of the table (instructions are made
-// from its rows only). The rows are constants here, so the compiler inlines
-// every handler into the run loop: as fast as a switch written out by hand.
-template <std::size_t... I>
-KESTO_HOT_INLINE void executeInstruction(Machine& machine, char op, std::index_sequence<I...>) {
-    static_cast<void>(
-        ((op == kInstructionSet[I].op ? (kInstructionSet[I].execute(machine), true) : false) ||
-         ...));
-}
+// Runs the instruction of the given row. The rows are constants here, so the
+// compiler inlines every handler into the run loop's one switch.
+static_assert(std::size(kInstructionSet) == 7);
 
 // The "s" trace of one stack: one line "label (count) Top: text", or with
 // verbose the label and then one line per object from the top down.
@@ -82,8 +76,8 @@ void printStackTrace(Output& out, const char* label, const Stack& stack, bool ve
 
 Machine::Machine(ByteSource& input, ByteSink& sink)
     : mainStack(new Stack), auxStack(new Stack), output(sink), reader(input, output) {
-    for (const InstructionRow& row : kInstructionSet)
-        instructions_.emplace_back(new Instruction(row));
+    for (std::uint8_t i = 0; i < std::size(kInstructionSet); ++i)
+        instructions_.emplace_back(new Instruction(kInstructionSet[i], i));
 }
 
 Machine::~Machine() = default;
@@ -129,13 +123,15 @@ void Machine::printTraces(const Options& options, const Object& element) {
 }
 
 KESTO_HOT_INLINE void Machine::execute(const Ref<Object>& element) {
-    switch (element->kind()) {
-        case Object::Kind::instruction:
-            executeInstruction(*this, static_cast<const Instruction&>(*element).op(),
-                               std::make_index_sequence<std::size(kInstructionSet)>());
-            break;
-        case Object::Kind::procedure:
-        case Object::Kind::rational: mainStack->push(element); break;
+    switch (element->runCode()) {
+        case 0: kInstructionSet[0].execute(*this); break;
+        case 1: kInstructionSet[1].execute(*this); break;
+        case 2: kInstructionSet[2].execute(*this); break;
+        case 3: kInstructionSet[3].execute(*this); break;
+        case 4: kInstructionSet[4].execute(*this); break;
+        case 5: kInstructionSet[5].execute(*this); break;
+        case 6: kInstructionSet[6].execute(*this); break;
+        case Object::kPushItself: mainStack->push(element); break;
         default: break;  // stacks and library procedures never stand in the queue
     }
 }

@@ -19,12 +19,22 @@ class Object {
 public:
     enum class Kind : std::uint8_t { instruction, procedure, stack, rational, libraryProcedure };
 
-    explicit Object(Kind kind) noexcept : kind_(kind) {}
+    // The run loop's dispatch in one byte (machine.cpp): an instruction's row
+    // in the instruction set, or one of these two.
+    static constexpr std::uint8_t kPushItself = 0xFE;     // numbers and procedures
+    static constexpr std::uint8_t kNotExecutable = 0xFF;  // never in the queue
+
+    explicit Object(Kind kind) noexcept
+        : kind_(kind),
+          runCode_(kind == Kind::rational || kind == Kind::procedure ? kPushItself
+                                                                     : kNotExecutable) {}
+    Object(Kind kind, std::uint8_t runCode) noexcept : kind_(kind), runCode_(runCode) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
 
     Kind kind() const noexcept { return kind_; }
+    std::uint8_t runCode() const noexcept { return runCode_; }
 
     void retain() const noexcept { ++refs_; }
     void release() const noexcept {
@@ -39,6 +49,7 @@ private:
 
     mutable std::uint32_t refs_ = 0;  // not atomic: one thread
     Kind kind_;
+    std::uint8_t runCode_;
     mutable const Object* nextToDestroy_ = nullptr;
 };
 

@@ -25,8 +25,9 @@ struct InstructionRow {
 
 class Instruction final : public Object {
 public:
-    explicit Instruction(const InstructionRow& row) noexcept
-        : Object(Kind::instruction), op_(row.op) {}
+    // row is the index-th row of the instruction set.
+    Instruction(const InstructionRow& row, std::uint8_t index) noexcept
+        : Object(Kind::instruction, index), op_(row.op) {}
     char op() const noexcept { return op_; }
 
 private:

@@ -1,6 +1,8 @@
 #include "interp/rational.h"
 
+#include <cstdint>
 #include <new>
+#include <numeric>
 
 #include "base/checks.h"
 #include "base/poison.h"
@@ -34,6 +36,48 @@ Int commonFactor(const Int& a, const Int& b) {
 int signOf(const Int& value) { return value.isNegative() ? -1 : value.isZero() ? 0 : 1; }
 
 Ref<Rational> zero() { return Rational::makeCanonical(Int::zero, Int::one); }
+
+// A number whose numerator and denominator both fit 32 bits with their sign,
+// as loop counters, characters and digits do. Every product of two such
+// parts, and every sum of two products, fits 64 bits, so the operations on
+// them need neither Int's general loops nor a gcd of Ints.
+struct SmallParts {
+    std::int64_t numerator;
+    std::int64_t denominator;
+};
+
+bool smallParts(const Rational& x, SmallParts& parts) {
+    const Int& n = x.numerator();
+    const Int& d = x.denominator();
+    if (!n.fitsInt() || !d.fitsInt()) return false;
+    // A value that fits is its low limb read as signed.
+    parts = {static_cast<std::int32_t>(n.limbData()[0]),
+             static_cast<std::int32_t>(d.limbData()[0])};
+    return true;
+}
+
+std::uint64_t magnitude(std::int64_t value) {
+    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+// n/d in canonical form for |n| < 2^63 and 0 < d < 2^63.
+Ref<Rational> smallNumber(std::int64_t n, std::int64_t d) {
+    if (n == 0) return zero();
+    const auto g = static_cast<std::int64_t>(std::gcd(magnitude(n), static_cast<std::uint64_t>(d)));
+    if (g == d) return Ref<Rational>(new Rational(Int(n / g)));
+    return Rational::makeCanonical(Int(n / g), Int(d / g));
+}
+
+// floor(n / d) for d != 0, and n - floor(n / d) * d, which takes d's sign.
+std::int64_t floorDivide(std::int64_t n, std::int64_t d, std::int64_t& rest) {
+    std::int64_t q = n / d;
+    rest = n % d;
+    if (rest != 0 && (rest < 0) != (d < 0)) {
+        --q;
+        rest += d;
+    }
+    return q;
+}
 
 bool isScalarValue(const Int& term) {
     if (term.isNegative() || !term.fitsUint()) return false;
@@ -110,10 +154,13 @@ Ref<Rational> Rational::make(const Int& n, const Int& d) {
 
 int Rational::compare(const Rational& other) const {
     int result;
-    const int sign = signOf(numerator_);
-    const int otherSign = signOf(other.numerator_);
-    if (sign != otherSign) {
-        result = sign < otherSign ? -1 : 1;
+    SmallParts x, y;
+    if (smallParts(*this, x) && smallParts(other, y)) {
+        const std::int64_t left = x.numerator * y.denominator;
+        const std::int64_t right = y.numerator * x.denominator;
+        result = (left > right) - (left < right);
+    } else if (signOf(numerator_) != signOf(other.numerator_)) {
+        result = signOf(numerator_) < signOf(other.numerator_) ? -1 : 1;
     } else if (denominator_.equals(other.denominator_)) {
         result = numerator_.compare(other.numerator_);
     } else {
@@ -137,15 +184,23 @@ Ref<Rational> Rational::divide(const Rational& divisor) const {
     const Int& d = divisor.denominator_;
     if (c.isZero()) divisionByZero();
     if (a.isZero()) return zero();
-    Int g1 = commonFactor(a, c);
-    Int g2 = commonFactor(b, d);
-    Int num = exactQuotient(a, g1).multiply(exactQuotient(d, g2));
-    Int den = exactQuotient(b, g2).multiply(exactQuotient(c, g1));
-    if (den.isNegative()) {
-        num = num.negate();
-        den = den.negate();
+    Ref<Rational> result;
+    SmallParts x, y;
+    if (smallParts(*this, x) && smallParts(divisor, y)) {
+        const std::int64_t den = x.denominator * y.numerator;
+        const std::int64_t num = x.numerator * y.denominator;
+        result = den < 0 ? smallNumber(-num, -den) : smallNumber(num, den);
+    } else {
+        Int g1 = commonFactor(a, c);
+        Int g2 = commonFactor(b, d);
+        Int num = exactQuotient(a, g1).multiply(exactQuotient(d, g2));
+        Int den = exactQuotient(b, g2).multiply(exactQuotient(c, g1));
+        if (den.isNegative()) {
+            num = num.negate();
+            den = den.negate();
+        }
+        result = makeCanonical(std::move(num), std::move(den));
     }
-    Ref<Rational> result = makeCanonical(std::move(num), std::move(den));
 #if KESTO_VERIFY_ENABLED
     KESTO_ASSERT(sameNumber(*result, *reference::divide(*this, divisor)),
                  "divide differs from the textbook form");
@@ -160,10 +215,16 @@ Ref<Rational> Rational::multiply(const Rational& factor) const {
     const Int& c = factor.numerator_;
     const Int& d = factor.denominator_;
     if (a.isZero() || c.isZero()) return zero();
-    Int g1 = isOne(d) ? Int::one : commonFactor(a, d);
-    Int g2 = isOne(b) ? Int::one : commonFactor(c, b);
-    Ref<Rational> result = makeCanonical(exactQuotient(a, g1).multiply(exactQuotient(c, g2)),
-                                         exactQuotient(b, g2).multiply(exactQuotient(d, g1)));
+    Ref<Rational> result;
+    SmallParts x, y;
+    if (smallParts(*this, x) && smallParts(factor, y)) {
+        result = smallNumber(x.numerator * y.numerator, x.denominator * y.denominator);
+    } else {
+        Int g1 = isOne(d) ? Int::one : commonFactor(a, d);
+        Int g2 = isOne(b) ? Int::one : commonFactor(c, b);
+        result = makeCanonical(exactQuotient(a, g1).multiply(exactQuotient(c, g2)),
+                               exactQuotient(b, g2).multiply(exactQuotient(d, g1)));
+    }
 #if KESTO_VERIFY_ENABLED
     KESTO_ASSERT(sameNumber(*result, *reference::multiply(*this, factor)),
                  "multiply differs from the textbook form");
@@ -198,8 +259,19 @@ Ref<Rational> difference(const Int& a, const Int& b, const Int& c, const Int& d)
 }  // namespace
 
 Ref<Rational> Rational::subtract(const Rational& subtrahend) const {
-    Ref<Rational> result =
-        difference(numerator_, denominator_, subtrahend.numerator_, subtrahend.denominator_);
+    Ref<Rational> result;
+    SmallParts x, y;
+    if (smallParts(*this, x) && smallParts(subtrahend, y)) {
+        if (x.denominator == 1 && y.denominator == 1) {
+            result = Ref<Rational>(new Rational(Int(x.numerator - y.numerator)));
+        } else {
+            result = smallNumber(x.numerator * y.denominator - y.numerator * x.denominator,
+                                 x.denominator * y.denominator);
+        }
+    } else {
+        result =
+            difference(numerator_, denominator_, subtrahend.numerator_, subtrahend.denominator_);
+    }
 #if KESTO_VERIFY_ENABLED
     KESTO_ASSERT(sameNumber(*result, *reference::subtract(*this, subtrahend)),
                  "subtract differs from the textbook form");
@@ -214,7 +286,14 @@ Int Rational::floorDivMod(const Rational& divisor, Ref<Rational>& remainder) con
     const Int& d = divisor.denominator_;
     if (c.isZero()) divisionByZero();
     Int q;
-    if (isOne(d)) {
+    SmallParts x, y;
+    if (smallParts(*this, x) && smallParts(divisor, y)) {
+        // x - q*y = (a*d - q*(b*c)) / (b*d), whose numerator is the floor
+        // remainder of a*d by b*c.
+        std::int64_t rest;
+        q = Int(floorDivide(x.numerator * y.denominator, x.denominator * y.numerator, rest));
+        remainder = smallNumber(rest, x.denominator * y.denominator);
+    } else if (isOne(d)) {
         // By an integer c: a/b = q*c + r/b with r = a - q*(b*c), the floor
         // remainder of a by b*c, which has c's sign. r ≡ a (mod b) shares no
         // factor with b, so r/b is canonical as it stands.

@@ -188,11 +188,14 @@ TEST(DivideLimbs, MatchesGmpOnLargeOperands) {
 
 // The word-at-a-time division by one limb against the limb-at-a-time one:
 // every divisor width (the normalizing shift runs from 32 to 63), odd and
-// even lengths, and in place.
+// even lengths, short dividends in one chain and long ones in four lanes
+// (from 256 limbs; lengths that leave words above the lanes), and in place.
 TEST(DivideByLimb, MatchesDivLimb) {
     SeededRandom rng(7341);
     const Limb divisors[] = {1u, 2u, 3u, 10u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, kOnes};
-    for (std::size_t n = 0; n <= 9; ++n) {
+    const std::size_t lengths[] = {0,   1,   2,   3,   4,   5,   6,   7,    8,   9,
+                                   254, 255, 256, 257, 258, 259, 263, 1000, 1001};
+    for (std::size_t n : lengths) {
         for (std::size_t round = 0; round < 40; ++round) {
             const Limb divisor =
                 round < 8 ? divisors[round] : static_cast<Limb>(rng() >> (rng() % 32)) | 1u;

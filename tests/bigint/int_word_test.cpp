@@ -1,8 +1,9 @@
-// Int from an unsigned 64-bit word: the limbs of the normal form, equal to
-// the value read from its decimal text.
+// Int from a 64-bit word, unsigned or signed: the limbs of the normal form,
+// equal to the value read from its decimal text.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,34 @@ TEST(IntFromWord, NormalFormAtEveryHalfBoundary) {
         EXPECT_TRUE(value.equals(Int(std::to_string(c.value)))) << c.value;
         EXPECT_EQ(value.toUlong(), c.value);
         EXPECT_TRUE(Int::create(c.value).equals(value)) << c.value;
+    }
+}
+
+TEST(IntFromSignedWord, NormalFormAtEveryHalfBoundary) {
+    struct Case {
+        std::int64_t value;
+        Limbs limbs;
+    };
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    const Case cases[] = {
+        {0, {0, 0}},
+        {-1, {0xFFFFFFFFu, 0xFFFFFFFFu}},
+        {0x7FFFFFFF, {0x7FFFFFFFu, 0}},
+        {0x80000000, {0x80000000u, 0}},
+        {0xFFFFFFFF, {0xFFFFFFFFu, 0}},
+        {0x100000000, {0, 1, 0}},
+        {-0x80000000LL, {0x80000000u, 0xFFFFFFFFu}},
+        {-0x80000001LL, {0x7FFFFFFFu, 0xFFFFFFFFu}},
+        {-0x100000000LL, {0, 0xFFFFFFFFu}},
+        {-0x100000001LL, {0xFFFFFFFFu, 0xFFFFFFFEu, 0xFFFFFFFFu}},
+        {std::numeric_limits<std::int64_t>::max(), {0xFFFFFFFFu, 0x7FFFFFFFu, 0}},
+        {kMin, {0, 0x80000000u, 0xFFFFFFFFu}},
+    };
+    for (const Case& c : cases) {
+        const Int value(c.value);
+        EXPECT_EQ(limbsOf(value), c.limbs) << c.value;
+        EXPECT_TRUE(value.equals(Int(std::to_string(c.value)))) << c.value;
+        EXPECT_EQ(value.toLong(), c.value);
     }
 }
 
