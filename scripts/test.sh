@@ -9,7 +9,9 @@
 # non-zero when anything failed. KESTO_PRESETS picks presets, KESTO_JOBS the
 # parallelism. In CI (CI=true, or KESTO_WERROR=ON) warnings are errors; a
 # developer's run keeps them as warnings, and says so to the cache, so that a
-# build folder left by a CI run does not stay strict.
+# build folder left by a CI run does not stay strict. Likewise in CI (CI=true,
+# or KESTO_REQUIRE_ALL_TESTS=ON) a test that needs a missing tool fails
+# instead of leaving its checks out.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 mkdir -p build
@@ -18,6 +20,8 @@ log=build/test.log
 jobs=${KESTO_JOBS:-$(nproc)}
 werror=OFF
 [[ ${CI:-} == true || ${KESTO_WERROR:-OFF} == ON ]] && werror=ON
+require_all=OFF
+[[ ${CI:-} == true || ${KESTO_REQUIRE_ALL_TESTS:-OFF} == ON ]] && require_all=ON
 
 echo "Installing what is missing (full output in $log)"
 if ! bash scripts/install-deps.sh >> "$log" 2>&1; then
@@ -49,7 +53,7 @@ for preset in ${KESTO_PRESETS:-release checked}; do
   started=$SECONDS
   echo "=== $preset: building"
   build_output=$(mktemp)
-  if ! { cmake --preset "$preset" -DKESTO_WERROR="$werror" && cmake --build --preset "$preset" -j "$jobs"; } > "$build_output" 2>&1; then
+  if ! { cmake --preset "$preset" -DKESTO_WERROR="$werror" -DKESTO_REQUIRE_ALL_TESTS="$require_all" && cmake --build --preset "$preset" -j "$jobs"; } > "$build_output" 2>&1; then
     cat "$build_output" >> "$log"
     echo "$preset: the build failed:"
     # From the first failed step on; the whole build is in the log.

@@ -27,10 +27,9 @@ python3 -m http.server --bind 127.0.0.1 --directory web "$port" >"$log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -f "$log"' EXIT
 url="http://127.0.0.1:$port/index.html"
-for _ in $(seq 100); do
-  if python3 -c "import sys, urllib.request; urllib.request.urlopen(sys.argv[1], timeout=2)" "$url" 2>/dev/null; then
-    break
-  fi
+# The tests start once the server answers, however long it takes to start;
+# a server that dies on the way ends the run.
+until python3 -c "import sys, urllib.request; urllib.request.urlopen(sys.argv[1], timeout=2)" "$url" 2>/dev/null; do
   kill -0 "$server" 2>/dev/null || { echo "the web server did not start:"; cat "$log"; exit 1; }
   sleep 0.1
 done

@@ -112,9 +112,10 @@ test.describe('playground in Chromium', { skip }, () => {
 
   test('Stop ends an endless loop and the page goes on working', async () => {
     const page = await openPage();
-    await setProgram(page, ENDLESS_LOOP);
+    // The line printed before the loop is the mark that the run is under way.
+    await setProgram(page, '72!10!' + ENDLESS_LOOP);
     await page.click('#run');
-    await page.waitForTimeout(1000);
+    await page.waitForFunction(() => document.getElementById('output').textContent === 'H\n');
     assert.equal(await page.getAttribute('#status', 'data-state'), 'running');
     await page.click('#stop');
     const stopped = await result(page);

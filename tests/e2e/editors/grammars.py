@@ -68,6 +68,10 @@ qa!
             expected = "droskNumber" if accepted else "droskBadNumber"
             if set(names.split()) != {expected}:
                 failures.append(f"Vim syntax on {literal!r}: {names}, expected {expected}")
+elif os.environ.get("KESTO_REQUIRE_ALL_TESTS") == "1":
+    failures.append("no vim here, and every check must run: the Vim syntax cannot be checked")
+else:
+    print("no vim here; the Vim syntax not checked")
 
 if failures:
     sys.exit("\n".join(failures))

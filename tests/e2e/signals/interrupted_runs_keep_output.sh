@@ -6,32 +6,44 @@
 set -u
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/../ready.bash"
 failed=0
 
-expect() {  # label, expected status, expected output, actual status
-  [[ $4 == "$2" ]] || { echo "$1: exit status $4, expected $2"; failed=1; }
+expect() {  # label, expected status, expected output
+  [[ $status == "$2" ]] || { echo "$1: exit status $status, expected $2"; failed=1; }
   [[ $(od -c "$work/out") == "$(printf '%s' "$3" | od -c)" ]] ||
     { echo "$1: standard output differs:"; od -c "$work/out" | head -5; failed=1; }
 }
 
-# The loop prints "H" and a line end once, then runs without end. timeout
-# sends the signal; -k kills a run that did not end on it (status 137).
-printf '72!10![*!]*!$' > "$work/loop"
-for signal in INT TERM HUP; do
-  timeout --preserve-status -k 20 -s "$signal" 1 "$KESTO" < "$work/loop" > "$work/out"
-  status=$?
-  expect "loop, SIG$signal" $((128 + $(kill -l "$signal"))) $'H\n' "$status"
-done
-
-# Blocked on input: the program prints "H", then waits for a line from a
-# pipe whose writer stays open (the test keeps the fifo open itself).
+# The input comes through a pipe whose writer stays open (the test holds the
+# fifo itself), so that the program waits for it.
 mkfifo "$work/fifo"
 exec {hold}<>"$work/fifo"
-for signal in INT TERM; do
+
+# The loop: the program prints "H" and a line end, reads a character, prints
+# "i" and runs without end. Waiting for its input line, it shows the "H" and
+# the line end (kesto writes its output before it waits for input): that is
+# the mark that it runs. Given the line, it prints "i", which stays buffered,
+# and is in its loop once it has used some processor time.
+for signal in INT TERM HUP; do
+  printf '72!10!@!<!@105![*!]*!$\n' >&"$hold"
+  start_run "$work/fifo"
+  if wait_for_output 2; then
+    printf 'x\n' >&"$hold"
+    wait_for_cpu 5
+  fi
+  end_run "$signal"
+  expect "loop, SIG$signal" $((128 + $(kill -l "$signal"))) $'H\ni'
+done
+
+# Blocked on input: the program prints "H", then waits for a line; the "H"
+# arrives when it starts waiting.
+for signal in INT TERM HUP; do
   printf '72!@!<@<!!$\n' >&"$hold"
-  timeout --preserve-status -k 20 -s "$signal" 1 "$KESTO" < "$work/fifo" > "$work/out"
-  status=$?
-  expect "waiting for input, SIG$signal" $((128 + $(kill -l "$signal"))) H "$status"
+  start_run "$work/fifo"
+  wait_for_output 1
+  end_run "$signal"
+  expect "waiting for input, SIG$signal" $((128 + $(kill -l "$signal"))) H
 done
 exec {hold}>&-
 exit $failed

@@ -1,6 +1,23 @@
 # Run by terminal_output_flushed_per_line.sh: kesto writes to a pseudo-terminal
 # and a line printed before an endless loop shows up while the loop runs.
+# The script waits for marks the run leaves (the line; processor time used in
+# the loop), never for a time; a mark that does not come in ten minutes means
+# a hung run.
 import os, pty, select, signal, subprocess, sys, time
+
+PATIENCE = 600
+
+
+def cpu_ticks(pid):
+    """Processor time the run has used, in clock ticks; None once it ended."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+    except FileNotFoundError:
+        return None
+    # After the name: state, then utime and stime as the 12th and 13th.
+    return None if fields[0] == "Z" else int(fields[11]) + int(fields[12])
+
 
 main, secondary = pty.openpty()
 run = subprocess.Popen([os.environ["KESTO"]], stdin=subprocess.PIPE, stdout=secondary)
@@ -8,13 +25,19 @@ os.close(secondary)
 run.stdin.write(b"72!105!10!33![*!]*!$")
 run.stdin.close()
 seen = b""
-deadline = time.monotonic() + 20
-while b"\n" not in seen and time.monotonic() < deadline:
+deadline = time.monotonic() + PATIENCE
+while b"\n" not in seen and time.monotonic() < deadline and run.poll() is None:
     ready, _, _ = select.select([main], [], [], 0.5)
     if ready:
         seen += os.read(main, 100)
-# Time for the program to go from the line end on into its loop.
-time.sleep(1)
+# The run is in its loop, with the "!" buffered, once it has used far more
+# processor time than the two steps from the line end on take.
+start = cpu_ticks(run.pid)
+while start is not None and time.monotonic() < deadline:
+    now = cpu_ticks(run.pid)
+    if now is None or now - start >= 5:
+        break
+    time.sleep(0.01)
 still_running = run.poll() is None
 run.send_signal(signal.SIGINT)
 status = run.wait()
@@ -25,7 +48,7 @@ if not still_running or status != -signal.SIGINT:
 # The "!" after the line end is written when the signal ends the run.
 rest = b""
 while True:
-    ready, _, _ = select.select([main], [], [], 2)
+    ready, _, _ = select.select([main], [], [], PATIENCE)
     if not ready:
         break
     try:
