@@ -347,9 +347,9 @@ test.describe('playground in Chromium', { skip }, () => {
 
   test('the step view keeps the last steps, the failing one among them', async () => {
     const page = await openPage();
-    // 3,000 pushes, then a loop that drops one item a round until main is
-    // empty: the last of some 18,000 steps fails.
-    await setProgram(page, '1 '.repeat(3000) + '72! [>@<*!]*!');
+    // A loop that prints its counter and adds 1, until the counter is no
+    // character: the last of 12,007 steps fails, after 500 characters.
+    await setProgram(page, '1113612 [> *! -1> >*!<\\@<\\@<\\@<\\<! < *!]*!');
     await page.click('#steps');
     const run = await result(page);
     assert.match(run.status, /^exit status 1 /);
@@ -360,16 +360,10 @@ test.describe('playground in Chromium', { skip }, () => {
       output: document.getElementById('step-output').textContent,
     }));
     const last = await view();
-    const [, shown, total] = /^step ([0-9,]+) of ([0-9,]+)$/.exec(last.counter);
-    assert.equal(shown, total);
-    const steps = Number(total.replace(/,/g, ''));
-    assert.ok(steps > 15000, last.counter);
-    assert.deepEqual([last.element, last.error], ['@', ['@']]);
-    // What the dropped steps wrote is still in the output.
-    assert.equal(last.output, 'H');
+    assert.deepEqual({ ...last, output: [...last.output].length },
+      { counter: 'step 12,007 of 12,007', element: '!', error: ['!'], output: 500 });
     await page.click('#step-first');
-    const first = await view();
-    assert.equal(first.counter, 'step ' + (steps - 9999).toLocaleString('en') + ' of ' + total);
+    assert.equal((await view()).counter, 'step 2,008 of 12,007');
     assert.match(await page.textContent('#step-note'), /Only the last 10,000 steps are kept/);
     await page.close();
   });
