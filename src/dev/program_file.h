@@ -24,8 +24,8 @@ public:
     void readText();
 
     // What kesto would read on standard input to run this program with
-    // input after it: the file without its "#!" line and, when the file
-    // holds no "$", one that ends the program after the file.
+    // input after it: the file without its "#!" line and, once readText has
+    // found that the file holds no "$", one that ends the program after it.
     const std::string& standardInput() const noexcept { return standardInput_; }
     // The program text as the parser sees it: line ends read as spaces.
     const std::string& text() const noexcept { return text_; }
