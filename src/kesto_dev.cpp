@@ -4,12 +4,14 @@
 // shuffles, and runs lines one by one against the same stacks.
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "base/exception.h"
@@ -42,6 +44,7 @@ const char* const kHelp =
     "        --trace-stacks     the same with both stacks' depth and top\n"
     "        --trace-file FILE  traces to FILE instead of standard error (and\n"
     "                           --trace unless --trace-stacks is given)\n"
+    "      SIGINT and SIGTERM stop the run before its next step, saying where.\n"
     "  check FILE\n"
     "      Parse only; report a fault as FILE:LINE:COLUMN: message (status 1).\n"
     "  literal [TEXT]\n"
@@ -61,7 +64,8 @@ const char* const kHelp =
     "  --help, --version\n"
     "\n"
     "Exit status: 0; 1 after an error of the program (or a failed repl line);\n"
-    "2 for a bad command line or an unreadable file; 3 when --max-steps ended a run.\n";
+    "2 for a bad command line or an unreadable file; 3 when --max-steps ended a run;\n"
+    "128+n when signal n did.\n";
 
 class UsageError : public Exception {
 public:
@@ -134,6 +138,37 @@ Arguments split(const std::vector<std::string>& args, const std::vector<std::str
     return result;
 }
 
+volatile std::sig_atomic_t interruptingSignal = SIGINT;
+
+extern "C" void noteInterruption(int signal) {
+    interruptingSignal = signal;
+    kesto::dev::interrupted.store(true);
+}
+
+// SIGINT and SIGTERM stop a run before its next step, so that the program's
+// output and the traces so far are written and the place is said; then the
+// signal takes its default course. Elsewhere they end kesto-dev at once.
+void stopRunsOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = noteInterruption;  // no SA_RESTART: a wait for input ends
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction previous {};
+        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) {
+            continue;
+        }
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+// Ends kesto-dev by the signal that interrupted the run, as its default
+// action would have.
+int endBySignal() {
+    int signal = interruptingSignal;
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+    return 128 + signal;
+}
+
 int run(const std::vector<std::string>& args, FdSink& output, FdSink& errors) {
     Arguments parsed = split(args, {"--trace", "--trace-stacks"}, {"--max-steps", "--trace-file"});
     kesto::dev::RunSettings settings;
@@ -159,13 +194,14 @@ int run(const std::vector<std::string>& args, FdSink& output, FdSink& errors) {
     for (std::size_t i = 1; i < parsed.operands.size(); ++i) lines += parsed.operands[i] + "\n";
     kesto::dev::StringSource input(lines);
     FdSource standardInput(STDIN_FILENO);
+    stopRunsOnSignals();
     int status = kesto::dev::runFile(path, contents,
                                      parsed.operands.size() > 1
                                          ? static_cast<kesto::interp::ByteSource&>(input)
                                          : standardInput,
                                      output, errors, trace, settings);
     if (traceFd != STDERR_FILENO) ::close(traceFd);
-    return status;
+    return status == kesto::dev::kInterruptedStatus ? endBySignal() : status;
 }
 
 int check(const std::vector<std::string>& args, FdSink& errors) {
@@ -259,6 +295,7 @@ int dispatch(const std::vector<std::string>& args, FdSink& output, FdSink& error
     }
     throw UsageError("unknown command " + command);
 }
+
 
 }  // namespace
 

@@ -98,10 +98,11 @@ public:
         for (;;) {
             std::size_t next = machine.nextElementPosition();
             if (next == kUnknown) return 0;  // the queue is empty
-            if (steps_ == settings_.maxSteps && settings_.maxSteps != 0) {
+            bool limitReached = steps_ == settings_.maxSteps && settings_.maxSteps != 0;
+            if (limitReached || interrupted.load()) {
                 stoppedBefore = next;
                 trace_.flush();
-                return kStepLimitStatus;
+                return limitReached ? kStepLimitStatus : kInterruptedStatus;
             }
             ++steps_;
             if (tracing) traceStep(machine, next);
@@ -192,6 +193,8 @@ private:
 
 }  // namespace
 
+std::atomic<bool> interrupted{false};
+
 int checkFile(const std::string& path, const std::string& contents, ByteSink& errors) {
     ProgramFile file(contents);
     std::string message, place, element;
@@ -220,9 +223,11 @@ int runFile(const std::string& path, const std::string& contents, ByteSource& mo
                           file.elementAt(traced.failedAt) + " (step " +
                           std::to_string(traced.steps()) + ")\n" + traced.stacks);
     }
-    if (status == kStepLimitStatus) {
-        write(errors, "kesto-dev: stopped after " + std::to_string(traced.steps()) +
-                          " steps, before " + where(path, file, traced.stoppedBefore) + ": " +
+    if (status == kStepLimitStatus || status == kInterruptedStatus) {
+        write(errors, std::string("kesto-dev: ") +
+                          (status == kInterruptedStatus ? "interrupted" : "stopped") + " after " +
+                          std::to_string(traced.steps()) + " steps, before " +
+                          where(path, file, traced.stoppedBefore) + ": " +
                           file.elementAt(traced.stoppedBefore) + "\n");
     }
     return status;

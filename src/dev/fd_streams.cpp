@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "base/exception.h"
+#include "dev/commands.h"
 
 namespace kesto::dev {
 
@@ -13,6 +14,8 @@ std::size_t FdSource::read(char* buffer, std::size_t size) {
     for (;;) {
         ssize_t got = ::read(fd_, buffer, size);
         if (got >= 0) return static_cast<std::size_t>(got);
+        // Interrupted while waiting: the input ends, and the run with it.
+        if (errno == EINTR && interrupted.load()) return 0;
         if (errno == EINTR) continue;
         // A closed standard input is simply its end.
         if (errno == EBADF) return 0;
