@@ -3,8 +3,13 @@
 
 (function () {
   const OUTPUT_LIMIT = 4 << 20;
-  const STEP_VIEW_OUTPUT_LIMIT = 16 << 20;
-  const MAX_STEPS = 10000;
+  // The step view runs up to MAX_RUN_STEPS elements and keeps the last
+  // STEPS_KEPT of them, in at most STEP_BYTES_KEPT bytes of traces, so that
+  // the step that failed is always there.
+  const STEP_VIEW_OUTPUT_LIMIT = 256 << 20;
+  const MAX_RUN_STEPS = 1000000;
+  const STEPS_KEPT = 10000;
+  const STEP_BYTES_KEPT = 16 << 20;
   const STACK_ITEMS_SHOWN = 500;
   // Statuses of the module's own (kesto-runner.js).
   const OUTPUT_LIMIT_REACHED = -1;
@@ -96,7 +101,8 @@
       range = Playground.parseProblem(run.program);
     }
     if (range === null) return;
-    ui.errorPlace.textContent = 'at ' + lineAndColumn(run.program, range.from) + ': ' + run.program.slice(range.from, Math.min(range.to, range.from + 40));
+    ui.errorPlace.textContent = 'at ' + lineAndColumn(run.program, range.from) + ': '
+      + Playground.nameInvisibleCharacters(run.program.slice(range.from, Math.min(range.to, range.from + 40)));
     // The step view marks its own steps, the failing one last.
     const stepsShown = run.mode === 'steps' && stepData && stepData.steps.length > 0;
     if (editor && programText() === run.program && !stepsShown) editor.mark(range.from, range.to, 'error');
@@ -137,7 +143,7 @@
     if (status === OUTPUT_LIMIT_REACHED) {
       return ['stopped: output limit of ' + ((mode === 'steps' ? STEP_VIEW_OUTPUT_LIMIT : OUTPUT_LIMIT) >> 20) + ' MiB reached', 'limited'];
     }
-    if (status === STEP_LIMIT_REACHED) return ['stopped after ' + MAX_STEPS.toLocaleString('en') + ' steps; the program had not ended', 'limited'];
+    if (status === STEP_LIMIT_REACHED) return ['stopped after ' + MAX_RUN_STEPS.toLocaleString('en') + ' steps; the program had not ended', 'limited'];
     if (status === 113) return ['exit status 113 (usage banner)', 'done'];
     return ['exit status ' + status, 'done'];
   }
@@ -155,6 +161,10 @@
       stderr: new TextDecoder(),
       steps: [],
       stepPositions: [],
+      stepBytes: [],
+      keptStepBytes: 0,
+      droppedSteps: 0,
+      droppedOutput: '',
       errorPosition: null,
       program: programText(),
     };
@@ -182,7 +192,7 @@
       args: mode === 'steps' ? [] : Playground.traceArguments(options()),
       input: new TextEncoder().encode(Playground.standardInput(run.program, ui.input.value)),
       outputLimit: mode === 'steps' ? STEP_VIEW_OUTPUT_LIMIT : OUTPUT_LIMIT,
-      maxSteps: MAX_STEPS,
+      maxSteps: MAX_RUN_STEPS,
     };
     run.worker = new Worker('worker.js');
     run.worker.onmessage = (message) => receive(run, message.data);
@@ -210,6 +220,8 @@
   function handleEvent(run, event) {
     if (event.stream === STEP_START) {
       run.steps.push([]);
+      run.stepBytes.push(0);
+      if (run.steps.length >= 2 * STEPS_KEPT || run.keptStepBytes >= 2 * STEP_BYTES_KEPT) dropOldSteps(run);
     } else if (event.stream === STEP_POSITION) {
       run.stepPositions[run.steps.length - 1] = Number(new TextDecoder().decode(event.bytes));
     } else if (event.stream === ERROR_POSITION) {
@@ -217,8 +229,11 @@
     } else if (event.stream === STDERR) {
       ui.error.append(run.stderr.decode(event.bytes, { stream: true }));
     } else if (event.stream === STDOUT) {
-      if (run.mode === 'steps' && run.steps.length > 0) run.steps[run.steps.length - 1].push(event.bytes);
-      else ui.output.append(run.stdout.decode(event.bytes, { stream: true }));
+      if (run.mode === 'steps' && run.steps.length > 0) {
+        run.steps[run.steps.length - 1].push(event.bytes);
+        run.stepBytes[run.stepBytes.length - 1] += event.bytes.length;
+        run.keptStepBytes += event.bytes.length;
+      } else ui.output.append(run.stdout.decode(event.bytes, { stream: true }));
     }
   }
 
@@ -231,6 +246,7 @@
     if (run.worker) run.worker.terminate();
     ui.output.append(run.stdout.decode());
     ui.error.append(run.stderr.decode());
+    ui.error.textContent = Playground.nameInvisibleCharacters(ui.error.textContent);
     const seconds = ((performance.now() - run.started) / 1000).toFixed(2);
     setStatus(statusText + ' · ' + seconds + ' s', state);
     setBusy(false);
@@ -246,6 +262,27 @@
 
   let stepData = null;
 
+  // Drops all but the last STEPS_KEPT steps, and more while the rest take
+  // more than STEP_BYTES_KEPT bytes (the step under way always stays); what
+  // the dropped steps wrote stays in the output.
+  function dropOldSteps(run) {
+    let drop = Math.max(run.steps.length - STEPS_KEPT, 0);
+    let bytes = run.keptStepBytes;
+    for (let i = 0; i < drop; i++) bytes -= run.stepBytes[i];
+    while (bytes > STEP_BYTES_KEPT && drop < run.steps.length - 1) bytes -= run.stepBytes[drop++];
+    if (drop === 0) return;
+    const decoder = new TextDecoder();
+    for (const chunks of run.steps.slice(0, drop)) {
+      const step = Playground.parseStep(decoder.decode(concatenate(chunks)));
+      if (step !== null) run.droppedOutput += step.output;
+    }
+    run.steps.splice(0, drop);
+    run.stepPositions.splice(0, drop);
+    run.stepBytes.splice(0, drop);
+    run.keptStepBytes = bytes;
+    run.droppedSteps += drop;
+  }
+
   function concatenate(chunks) {
     const total = chunks.reduce((sum, chunk) => sum + chunk.length, 0);
     const bytes = new Uint8Array(total);
@@ -258,11 +295,12 @@
   }
 
   function showSteps(run, statusText) {
+    dropOldSteps(run);
     const rawSteps = run.steps;
     const decoder = new TextDecoder();
     const steps = [];
     const outputStarts = [];
-    let allOutput = '';
+    let allOutput = run.droppedOutput;
     for (const chunks of rawSteps) {
       const step = Playground.parseStep(decoder.decode(concatenate(chunks)));
       // A step cut short by the output limit has no complete traces.
@@ -272,15 +310,21 @@
       steps.push(step);
     }
     outputStarts.push(allOutput.length);
-    stepData = { run, steps, outputStarts, allOutput, failed: run.errorPosition !== null };
+    // Steps are numbered from the run's first, kept or not.
+    const first = run.droppedSteps + 1;
+    stepData = { run, steps, first, outputStarts, allOutput, failed: run.errorPosition !== null };
     // The output pane shows what the program wrote, without the traces.
     ui.output.textContent = allOutput;
     ui.stepView.hidden = false;
     ui.stepNote.textContent = steps.length === 0
       ? 'No step ran: ' + statusText + '.'
-      : 'Each step shows the stacks as they are before its element runs. ' + (ui.error.textContent ? 'The run ended with the error shown above.' : '');
-    ui.stepSlider.max = String(Math.max(steps.length, 1));
-    showStep(1);
+      : 'Each step shows the stacks as they are before its element runs. '
+        + (first > 1 ? 'Only the last ' + steps.length.toLocaleString('en') + ' steps are kept. ' : '')
+        + (ui.error.textContent ? 'The run ended with the error shown above, at the last step.' : '');
+    ui.stepSlider.min = String(first);
+    ui.stepSlider.max = String(Math.max(first + steps.length - 1, first));
+    // After an error, the step that failed.
+    showStep(stepData.failed ? first + steps.length - 1 : first);
   }
 
   function fillStack(list, items) {
@@ -322,20 +366,22 @@
       ui.stepOutput.textContent = '';
       return;
     }
-    number = Math.min(Math.max(number, 1), count);
-    const step = stepData.steps[number - 1];
+    const first = stepData.first;
+    number = Math.min(Math.max(number, first), first + count - 1);
+    const index = number - first;
+    const step = stepData.steps[index];
     ui.stepSlider.value = String(number);
-    ui.stepCounter.textContent = 'step ' + number + ' of ' + count;
+    ui.stepCounter.textContent = 'step ' + number.toLocaleString('en') + ' of ' + (first + count - 1).toLocaleString('en');
     fillStack(ui.stepMain, step.main);
     fillStack(ui.stepAux, step.aux);
     ui.stepElement.textContent = step.element;
-    const before = stepData.allOutput.slice(0, stepData.outputStarts[number - 1]);
+    const before = stepData.allOutput.slice(0, stepData.outputStarts[index]);
     const written = document.createElement('mark');
     written.textContent = step.output;
     ui.stepOutput.textContent = before;
     ui.stepOutput.append(written);
-    const failing = stepData.failed && number === count;
-    markElement(stepData.run, stepData.run.stepPositions[number - 1], failing ? 'error' : 'current');
+    const failing = stepData.failed && index === count - 1;
+    markElement(stepData.run, stepData.run.stepPositions[index], failing ? 'error' : 'current');
   }
 
   const currentStep = () => Number(ui.stepSlider.value);
@@ -372,9 +418,24 @@
     }
   }
 
+  // A program from elsewhere replaces the example's: the menu forgets it.
+  function forgetExample() {
+    loadedExample = null;
+    ui.examples.value = '';
+    updateExampleEdited();
+  }
+
+  function replaceProgram(text) {
+    forgetExample();
+    setProgramText(text);
+  }
+
   function restoreFromLocation() {
     const state = Playground.readShareFragment(location.hash);
-    if (state) loadState(state);
+    if (state) {
+      forgetExample();
+      loadState(state);
+    }
     return state !== null;
   }
 
@@ -404,7 +465,7 @@
       start('run');
     }
   });
-  $('step-first').addEventListener('click', () => showStep(1));
+  $('step-first').addEventListener('click', () => showStep(Number(ui.stepSlider.min)));
   $('step-prev').addEventListener('click', () => showStep(currentStep() - 1));
   $('step-next').addEventListener('click', () => showStep(currentStep() + 1));
   $('step-last').addEventListener('click', () => showStep(Number(ui.stepSlider.max)));
@@ -439,8 +500,9 @@
     if (html) $('guide').innerHTML = html;
   }).catch(() => {});
 
-  // For the tests and the console: the program text, whichever editor holds it.
-  window.kestoPlayground = { programText, setProgramText };
+  // For the tests and the console: the program text, whichever editor holds
+  // it; a program set from there replaces the example's.
+  window.kestoPlayground = { programText, setProgramText: replaceProgram };
 
   updateCommandLine();
   const restored = restoreFromLocation();

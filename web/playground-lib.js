@@ -1,6 +1,7 @@
 // The page's logic that does not touch the page: share links, the standard
 // input and command line of a run, reading the traces of one step, finding
-// elements in the program text, and the literal that writes a text.
+// elements in the program text, the literal that writes a text, and the
+// names of invisible characters in error texts.
 // Loaded by the page as a plain script and by the Node tests with require.
 (function (root, factory) {
   if (typeof module === 'object' && module.exports) module.exports = factory();
@@ -220,8 +221,55 @@
     return denominator === 1n ? String(numerator) : numerator + '/' + denominator;
   }
 
+  // Characters that show as nothing, or as a blank that looks like a space,
+  // by their names; the rest of the invisible ones by their code point.
+  const CHARACTER_NAMES = new Map([
+    [0x00, 'NULL'], [0x07, 'BELL'], [0x08, 'BACKSPACE'], [0x09, 'CHARACTER TABULATION'],
+    [0x0a, 'LINE FEED'], [0x0b, 'LINE TABULATION'], [0x0c, 'FORM FEED'], [0x0d, 'CARRIAGE RETURN'],
+    [0x1b, 'ESCAPE'], [0x7f, 'DELETE'], [0x85, 'NEXT LINE'], [0xa0, 'NO-BREAK SPACE'],
+    [0xad, 'SOFT HYPHEN'], [0x34f, 'COMBINING GRAPHEME JOINER'], [0x61c, 'ARABIC LETTER MARK'],
+    [0x115f, 'HANGUL CHOSEONG FILLER'], [0x1160, 'HANGUL JUNGSEONG FILLER'],
+    [0x180e, 'MONGOLIAN VOWEL SEPARATOR'], [0x2000, 'EN QUAD'], [0x2001, 'EM QUAD'],
+    [0x2002, 'EN SPACE'], [0x2003, 'EM SPACE'], [0x2004, 'THREE-PER-EM SPACE'],
+    [0x2005, 'FOUR-PER-EM SPACE'], [0x2006, 'SIX-PER-EM SPACE'], [0x2007, 'FIGURE SPACE'],
+    [0x2008, 'PUNCTUATION SPACE'], [0x2009, 'THIN SPACE'], [0x200a, 'HAIR SPACE'],
+    [0x200b, 'ZERO WIDTH SPACE'], [0x200c, 'ZERO WIDTH NON-JOINER'], [0x200d, 'ZERO WIDTH JOINER'],
+    [0x200e, 'LEFT-TO-RIGHT MARK'], [0x200f, 'RIGHT-TO-LEFT MARK'], [0x2028, 'LINE SEPARATOR'],
+    [0x2029, 'PARAGRAPH SEPARATOR'], [0x202a, 'LEFT-TO-RIGHT EMBEDDING'],
+    [0x202b, 'RIGHT-TO-LEFT EMBEDDING'], [0x202c, 'POP DIRECTIONAL FORMATTING'],
+    [0x202d, 'LEFT-TO-RIGHT OVERRIDE'], [0x202e, 'RIGHT-TO-LEFT OVERRIDE'],
+    [0x202f, 'NARROW NO-BREAK SPACE'], [0x205f, 'MEDIUM MATHEMATICAL SPACE'], [0x2060, 'WORD JOINER'],
+    [0x2061, 'FUNCTION APPLICATION'], [0x2062, 'INVISIBLE TIMES'], [0x2063, 'INVISIBLE SEPARATOR'],
+    [0x2064, 'INVISIBLE PLUS'], [0x2066, 'LEFT-TO-RIGHT ISOLATE'], [0x2067, 'RIGHT-TO-LEFT ISOLATE'],
+    [0x2068, 'FIRST STRONG ISOLATE'], [0x2069, 'POP DIRECTIONAL ISOLATE'], [0x3000, 'IDEOGRAPHIC SPACE'],
+    [0x3164, 'HANGUL FILLER'], [0xfeff, 'BYTE ORDER MARK'], [0xffa0, 'HALFWIDTH HANGUL FILLER'],
+    [0xfffc, 'OBJECT REPLACEMENT CHARACTER'], [0xfffd, 'REPLACEMENT CHARACTER'],
+  ]);
+  // Controls, format characters, separators other than the space, private
+  // use, unassigned code points, variation selectors and lone surrogates.
+  const INVISIBLE = /[\p{Cc}\p{Cf}\p{Z}\p{Co}\p{Cn}\p{Cs}\u{fe00}-\u{fe0f}\u{e0100}-\u{e01ef}\u3164\uffa0\u115f\u1160\ufffc\ufffd]/u;
+
+  // An error text with every invisible character but the space and the
+  // line feed written out, as "<U+FEFF BYTE ORDER MARK>", so that an
+  // "Illegal character" shows which one.
+  function nameInvisibleCharacters(text) {
+    let named = '';
+    for (const character of text) {
+      const codePoint = character.codePointAt(0);
+      if (character === ' ' || character === '\n' || !INVISIBLE.test(character)) {
+        named += character;
+        continue;
+      }
+      const hex = codePoint.toString(16).toUpperCase().padStart(4, '0');
+      const name = CHARACTER_NAMES.get(codePoint);
+      named += '<U+' + hex + (name ? ' ' + name : '') + '>';
+    }
+    return named;
+  }
+
   return {
     standardInput, traceArguments, shareFragment, readShareFragment, parseStep,
     indexOfByteOffset, elementEnd, parseProblem, describeEntry, textToLiteral,
+    nameInvisibleCharacters,
   };
 });

@@ -8,9 +8,10 @@
 
 namespace kesto::interp {
 
-std::string ConsoleReader::readProgramText() {
+std::string ConsoleReader::readProgramText(std::vector<std::size_t>* lineStarts) {
     std::string text;
     while (inputAvailable()) {
+        if (lineStarts != nullptr) lineStarts->push_back(text.size());
         std::size_t dollar = inputLine_.find('$');
         if (dollar == std::string::npos) {
             text += inputLine_;

@@ -32,8 +32,9 @@ public:
     ConsoleReader(ByteSource& source, Output& output) noexcept : source_(source), output_(output) {}
 
     // The program text: everything up to the first "$", each line end read
-    // as a space. The reader is left just after the "$".
-    std::string readProgramText();
+    // as a space. The reader is left just after the "$". lineStarts, when
+    // given, gets the offset in the text where each line of it starts.
+    std::string readProgramText(std::vector<std::size_t>* lineStarts = nullptr);
 
     // The code points of the rest of the current line, its line end not
     // included; the whole line counts as consumed. False, with nothing read,

@@ -1,10 +1,7 @@
 #include "interp/driver.h"
 
 #include <memory>
-#include <new>
-#include <stdexcept>
 
-#include "base/exception.h"
 #include "interp/library.h"
 #include "interp/parser.h"
 
@@ -24,33 +21,6 @@ const char* const kUsage =
     "  -e  trace next element\n"
     "  -v  verbose\n";
 
-// Runs work; an error that it raises becomes its message in failure, and
-// the answer false. Anything else that is thrown (a host's own way of
-// ending a run) passes.
-template <class Work>
-bool runReportingErrors(std::string& failure, Work&& work) {
-    try {
-        work();
-        return true;
-    } catch (const Exception& error) {
-        failure = error.message();
-    } catch (const std::bad_alloc&) {
-        failure = "Out of memory";
-    } catch (const std::length_error&) {
-        failure = "Out of memory";
-    }
-    return false;
-}
-
-void reportError(ByteSink& errors, const std::string& message) {
-    std::string line = "Error: " + message + "\n";
-    try {
-        errors.write(line.data(), line.size());
-    } catch (const Exception&) {
-        // Nowhere left to report to; the status still tells.
-    }
-}
-
 // Publishes the machine for signal handlers until it goes out of scope.
 class RunningMachine {
 public:
@@ -62,6 +32,15 @@ public:
 };
 
 }  // namespace
+
+void reportError(ByteSink& errors, const std::string& message) {
+    std::string line = "Error: " + message + "\n";
+    try {
+        errors.write(line.data(), line.size());
+    } catch (const Exception&) {
+        // Nowhere left to report to; the status still tells.
+    }
+}
 
 int RunHooks::run(Machine& machine, const Options& options) {
     machine.run(options);

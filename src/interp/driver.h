@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "base/exception.h"
 #include "interp/machine.h"
 
 namespace kesto::interp {
@@ -27,6 +30,28 @@ public:
     // error line is not yet.
     virtual void failed() {}
 };
+
+// Runs work; an error that it raises becomes its message in failure, and
+// the answer false. Anything else that is thrown (a host's own way of
+// ending a run) passes. The drivers (this one and kesto-dev's) are the only
+// places that catch errors.
+template <class Work>
+bool runReportingErrors(std::string& failure, Work&& work) {
+    try {
+        work();
+        return true;
+    } catch (const Exception& error) {
+        failure = error.message();
+    } catch (const std::bad_alloc&) {
+        failure = "Out of memory";
+    } catch (const std::length_error&) {
+        failure = "Out of memory";
+    }
+    return false;
+}
+
+// Writes the line "Error: message" to errors, if it still can.
+void reportError(ByteSink& errors, const std::string& message);
 
 // The option letters in args ("-", "e", "s", "v" in any mix); false at any
 // other character, for which the usage banner is due.

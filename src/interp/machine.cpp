@@ -179,10 +179,27 @@ bool Machine::run(const Options& options, std::uint64_t stepLimit) {
         // alive until that element is done.
         Ref<Procedure> finished = std::move(frame.procedure);
         queue_.pop_back();
-        if (tracing) printTraces(options, *element);
-        execute(element);
+        try {
+            if (tracing) printTraces(options, *element);
+            execute(element);
+        } catch (...) {
+            // Put the finished frame back, so that failedElementPosition
+            // finds the failing element where every other failure leaves it:
+            // just before the front of the queue. The slot popped above is
+            // still reserved, so this push allocates nothing.
+            std::size_t next = finished->body().size();
+            queue_.push_back({std::move(finished), next});
+            throw;
+        }
     }
     return true;
+}
+
+std::size_t Machine::failedElementPosition() const noexcept {
+    if (queue_.empty()) return std::string::npos;
+    const Frame& frame = queue_.back();
+    const std::vector<std::size_t>& positions = frame.procedure->sourcePositions();
+    return frame.next - 1 < positions.size() ? positions[frame.next - 1] : std::string::npos;
 }
 
 std::atomic<Machine*> runningMachine{nullptr};

@@ -43,6 +43,9 @@ public:
     // Runs the queue until it is empty (true) or, with a non-zero
     // stepLimit, until that many elements have run (false).
     bool run(const Options& options, std::uint64_t stepLimit = 0);
+    // After run has thrown: where the element that raised the error starts
+    // in the program text, or npos when that is not known.
+    std::size_t failedElementPosition() const noexcept;
 
     // Invokes the object taken off the main stack by "!" (or by anyone).
     void invoke(Ref<Object> object);

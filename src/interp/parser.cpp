@@ -43,7 +43,10 @@ Ref<Rational> parseNumber(std::string_view text, std::size_t& position) {
 }  // namespace
 
 std::vector<Ref<Object>> parseProgram(std::string_view text, const Machine& machine,
-                                      std::vector<std::size_t>* topLevelPositions) {
+                                      std::vector<std::size_t>* topLevelPositions,
+                                      std::size_t* failurePosition, std::size_t start) {
+    std::size_t unused = 0;
+    std::size_t& failure = failurePosition != nullptr ? *failurePosition : unused;
     // An open bracket keeps the elements before it, where they start, and
     // where the bracket itself stands.
     struct Enclosing {
@@ -54,7 +57,7 @@ std::vector<Ref<Object>> parseProgram(std::string_view text, const Machine& mach
     std::vector<Ref<Object>> current;
     std::vector<std::size_t> positions;
     std::vector<Enclosing> open;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = start; i < text.size(); ++i) {
         char c = text[i];
         switch (c) {
             case '[':
@@ -63,7 +66,10 @@ std::vector<Ref<Object>> parseProgram(std::string_view text, const Machine& mach
                 positions = {};
                 break;
             case ']': {
-                if (open.empty()) throw ProgramParseException("']' without matching '['");
+                if (open.empty()) {
+                    failure = i;
+                    throw ProgramParseException("']' without matching '['");
+                }
                 Ref<Object> procedure(new Procedure(std::move(current), std::move(positions)));
                 Enclosing& enclosing = open.back();
                 current = std::move(enclosing.elements);
@@ -79,14 +85,19 @@ std::vector<Ref<Object>> parseProgram(std::string_view text, const Machine& mach
                     positions.push_back(i);
                 } else if (c == '-' || isDigit(c)) {
                     positions.push_back(i);
+                    failure = i;  // in case the literal makes no number
                     current.push_back(parseNumber(text, i));
                 } else if (!isLetter(c) && !isWhiteSpace(c)) {
+                    failure = i;
                     throw ProgramParseException("Illegal character '" +
                                                 std::string(characterAt(text, i)) + "'");
                 }
         }
     }
-    if (!open.empty()) throw ProgramParseException("'[' without matching ']'");
+    if (!open.empty()) {
+        failure = open.back().bracket;
+        throw ProgramParseException("'[' without matching ']'");
+    }
     if (topLevelPositions != nullptr) *topLevelPositions = std::move(positions);
     return current;
 }

@@ -16,8 +16,15 @@ class Machine;
 // Throws ProgramParseException for a bracket without its partner or an
 // illegal character; passes on the errors of number construction. Every
 // procedure records where its elements start in the text; so does
-// topLevelPositions, when given, for the top-level elements.
+// topLevelPositions, when given, for the top-level elements. When the text
+// does not parse, failurePosition, when given, tells where: the illegal
+// character, the ']' without partner, the last '[' left open, or the start
+// of the literal that makes no number. Parsing begins at start; positions
+// are offsets in the whole text, so that the lines a session adds one by
+// one can share one text.
 std::vector<Ref<Object>> parseProgram(std::string_view text, const Machine& machine,
-                                      std::vector<std::size_t>* topLevelPositions = nullptr);
+                                      std::vector<std::size_t>* topLevelPositions = nullptr,
+                                      std::size_t* failurePosition = nullptr,
+                                      std::size_t start = 0);
 
 }  // namespace kesto::interp

@@ -45,10 +45,6 @@ constexpr int kErrorPosition = 5;
 // and hands its output over at most this often.
 constexpr std::uint64_t kSliceSteps = 1 << 14;
 constexpr double kHandOverMilliseconds = 50;
-// A failing run shorter than this is run again, one element at a time near
-// the failure, to find the failing element; a longer one is not made to
-// wait twice as long for it.
-constexpr double kLongestRunToLocate = 3000;
 
 // Copies the bytes out of linear memory at once: the host may keep them
 // after the buffer has been reused or the memory has grown. Addresses past
@@ -116,11 +112,6 @@ private:
     bool stepPending_ = false;
 };
 
-class DiscardSink final : public ByteSink {
-public:
-    void write(const char*, std::size_t) override {}
-};
-
 std::vector<std::string> splitArguments(const char* packed, int count) {
     std::vector<std::string> args;
     for (int i = 0; i < count; ++i) {
@@ -131,13 +122,14 @@ std::vector<std::string> splitArguments(const char* packed, int count) {
 }
 
 // Slice by slice, so that what the program writes reaches the host while it
-// runs, even a program that then loops without end.
+// runs, even a program that then loops without end. An error that ends the
+// run tells where its element starts.
 class SlicedRun final : public RunHooks {
 public:
     int run(Machine& machine, const Options& options) override {
+        machine_ = &machine;
         double handedOver = emscripten_get_now();
         while (!machine.run(options, kSliceSteps)) {
-            stepsBeforeSlice += kSliceSteps;
             if (emscripten_get_now() - handedOver >= kHandOverMilliseconds) {
                 machine.output.flush();
                 kesto_emit(kHandOver, nullptr, 0);
@@ -146,37 +138,13 @@ public:
         }
         return 0;
     }
-    std::uint64_t stepsBeforeSlice = 0;  // in the slices that ran to their end
-};
-
-// The run again: the first skippedSteps elements at full speed and then one
-// at a time, noting where each element starts.
-class LocatingRun final : public RunHooks {
-public:
-    explicit LocatingRun(std::uint64_t skippedSteps) noexcept : skippedSteps_(skippedSteps) {}
-    int run(Machine& machine, const Options& options) override {
-        if (skippedSteps_ != 0 && machine.run(options, skippedSteps_)) return 0;
-        for (;;) {
-            position = machine.nextElementPosition();
-            if (machine.run(options, 1)) return 0;
-        }
+    void failed() override {
+        if (machine_ != nullptr) emitPosition(kErrorPosition, machine_->failedElementPosition());
     }
-    std::size_t position = std::string::npos;  // where the last element tried starts
 
 private:
-    std::uint64_t skippedSteps_;
+    Machine* machine_ = nullptr;  // once the program runs
 };
-
-// Runs the program once more without output or options and reports where
-// the element starts that fails. Runs are deterministic for a given input.
-void locateFailure(const char* input, std::size_t inputSize, std::uint64_t skippedSteps) {
-    BlockSource source(input, inputSize);
-    DiscardSink discard;
-    LocatingRun locating(skippedSteps);
-    if (kesto::interp::runKesto({}, source, discard, discard, locating) == 1) {
-        emitPosition(kErrorPosition, locating.position);
-    }
-}
 
 // At most maxSteps elements, each followed by where it starts in the program
 // text, and the element that fails by where it starts as well.
@@ -221,16 +189,10 @@ EMSCRIPTEN_KEEPALIVE int kesto_run(const char* packedArgs, int argCount, const c
     BlockSource source(input, inputSize);
     HostSink output(kStdout, outputLimit, true);
     HostSink errors(kStderr, outputLimit, false);
-    const double started = emscripten_get_now();
     SlicedRun sliced;
     try {
-        int status = kesto::interp::runKesto(splitArguments(packedArgs, argCount), source, output,
-                                             errors, sliced);
-        if (status == 1 && emscripten_get_now() - started < kLongestRunToLocate) {
-            kesto_emit(kHandOver, nullptr, 0);
-            locateFailure(input, inputSize, sliced.stepsBeforeSlice);
-        }
-        return status;
+        return kesto::interp::runKesto(splitArguments(packedArgs, argCount), source, output,
+                                       errors, sliced);
     } catch (const OutputLimitReached&) {
         return kOutputLimitReached;
     }

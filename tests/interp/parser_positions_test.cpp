@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/exception.h"
+#include "interp/library.h"
 #include "interp/machine.h"
 #include "interp/memory_io.h"
 #include "interp/program.h"
@@ -47,6 +49,71 @@ TEST(ParserPositions, NextElementFollowsTheRun) {
     }
     EXPECT_EQ(seen, (std::vector<std::size_t>{0, 3, 8, 4, 6, 10, 13, 11}));
     EXPECT_EQ(machine.nextElementPosition(), std::string::npos);
+}
+
+
+struct FailureCase {
+    const char* text;
+    std::size_t position;  // of the element that fails
+};
+
+// The element that raised the error, found from the machine after the
+// error: at the top level, inside a procedure, as a procedure's last
+// element (whose frame is gone before it runs), and in a procedure invoked
+// last by another.
+TEST(ParserPositions, FailedElementIsTheOneThatRaisedTheError) {
+    const FailureCase cases[] = {
+        {"@@@ @", 4},
+        {"1 [2 @ @ @ @ @ @ 3] !", 15},
+        {"1 [2 @ @ @ @ @ @] !", 15},
+        {"[1 2 3] [@@@@@@@@] ! !", 13},
+        {"[@ @ @ [@]!]!", 8},
+        {"0> 1 >*!<@<\\@<\\@<\\<!", 19},
+        {"[ [ 0> 1 >*!<@<\\@<\\@<\\<!]! ] !", 23},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        MemorySource input("");
+        MemorySink sink;
+        Machine machine(input, sink);
+        startLibrary(machine);
+        std::vector<std::size_t> top;
+        std::vector<Ref<Object>> program = parseProgram(c.text, machine, &top);
+        machine.setProgram(std::move(program), std::move(top));
+        EXPECT_THROW(machine.run(Options{}), Exception);
+        EXPECT_EQ(machine.failedElementPosition(), c.position);
+    }
+}
+
+// Where a text that does not parse fails: the illegal character, the "]"
+// without partner, the last "[" left open, the literal that makes no number.
+TEST(ParserPositions, FailurePositionPointsAtTheFault) {
+    const FailureCase cases[] = {
+        {"1 2 ,", 4}, {"[1] ]", 4}, {"[ [1] [ 2", 6}, {"1 -", 2}, {"1 2/0", 2}, {"5 007", 2},
+        {"[1 caf\xC3\xA9]", 6},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        MemorySource input("");
+        MemorySink sink;
+        Machine machine(input, sink);
+        std::size_t failure = std::string::npos;
+        EXPECT_THROW(parseProgram(c.text, machine, nullptr, &failure), Exception);
+        EXPECT_EQ(failure, c.position);
+    }
+}
+
+// A session's lines share one text: positions count from its start.
+TEST(ParserPositions, ParsingFromAnOffsetKeepsPositionsInTheWholeText) {
+    MemorySource input("");
+    MemorySink sink;
+    Machine machine(input, sink);
+    const std::string text = "1 [2]\n3 [@ 4]";
+    std::vector<std::size_t> top;
+    std::vector<Ref<Object>> program = parseProgram(text, machine, &top, nullptr, 6);
+    EXPECT_EQ(top, (std::vector<std::size_t>{6, 8}));
+    EXPECT_EQ(static_cast<const Procedure&>(*program[1]).sourcePositions(),
+              (std::vector<std::size_t>{9, 11}));
 }
 
 }  // namespace

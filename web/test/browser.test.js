@@ -327,6 +327,9 @@ test.describe('playground in Chromium', { skip }, () => {
       { counter: 'step 6 of 7', main: [' -1/2', ' -1/2'], current: ['1114112'], error: [] },
       { counter: 'step 7 of 7', main: [' 1114112/1', ' -1/2'], current: [], error: ['!'] },
     ];
+    // After an error the view opens at the step that failed.
+    assert.deepEqual(await view(), expected[6]);
+    await page.click('#step-first');
     assert.deepEqual(await view(), expected[0]);
     for (let step = 2; step <= 7; step++) {
       await page.click('#step-next');
@@ -340,6 +343,49 @@ test.describe('playground in Chromium', { skip }, () => {
     assert.deepEqual(await view(), expected[4]);
     await page.click('#step-first');
     assert.deepEqual(await view(), expected[0]);
+    await page.close();
+  });
+
+  test('the step view keeps the last steps, the failing one among them', async () => {
+    const page = await openPage();
+    // A loop that prints its counter and adds 1, until the counter is no
+    // character: the last of 12,007 steps fails, after 500 characters.
+    await setProgram(page, '1113612 [> *! -1> >*!<\\@<\\@<\\@<\\<! < *!]*!');
+    await page.click('#steps');
+    const run = await result(page);
+    assert.match(run.status, /^exit status 1 /);
+    const view = () => page.evaluate(() => ({
+      counter: document.getElementById('step-counter').textContent,
+      element: document.getElementById('step-element').textContent,
+      error: [...document.querySelectorAll('.cm-kesto-error')].map((mark) => mark.textContent),
+      output: document.getElementById('step-output').textContent,
+    }));
+    const last = await view();
+    assert.deepEqual({ ...last, output: [...last.output].length },
+      { counter: 'step 12,007 of 12,007', element: '!', error: ['!'], output: 500 });
+    await page.click('#step-first');
+    assert.equal((await view()).counter, 'step 2,008 of 12,007');
+    assert.match(await page.textContent('#step-note'), /Only the last 10,000 steps are kept/);
+    await page.close();
+  });
+
+  test('an error names the invisible character it is about', async () => {
+    const page = await openPage();
+    await setProgram(page, '72! \ufeff1');
+    await page.click('#run');
+    const run = await result(page);
+    assert.equal(run.error, "Error: Illegal character '<U+FEFF BYTE ORDER MARK>'\n");
+    assert.match(await page.textContent('#error-place'), /^at line 1, column 5: <U\+FEFF BYTE ORDER MARK>$/);
+    await page.close();
+  });
+
+  test('the example menu forgets the example when a share link replaces the program', async () => {
+    const page = await openPage();
+    await page.selectOption('#examples', 'countdown');
+    await page.evaluate(() => { location.hash = '#p=' + btoa('72!').replace(/=+$/, ''); });
+    await page.waitForFunction(() => window.kestoPlayground.programText() === '72!');
+    assert.equal(await page.inputValue('#examples'), '');
+    assert.equal(await page.isHidden('#example-edited'), true);
     await page.close();
   });
 

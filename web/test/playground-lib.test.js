@@ -110,3 +110,18 @@ test('a stack entry with the character of its code point', () => {
   ];
   for (const [entry, text, character] of cases) assert.deepEqual(Playground.describeEntry(entry), { text, character }, entry);
 });
+
+test('error texts name the invisible characters they hold', () => {
+  const cases = [
+    ["Error: Illegal character '\ufeff'\n", "Error: Illegal character '<U+FEFF BYTE ORDER MARK>'\n"],
+    ['a\u00a0b', 'a<U+00A0 NO-BREAK SPACE>b'],
+    ['\u200b\u200d\u202e', '<U+200B ZERO WIDTH SPACE><U+200D ZERO WIDTH JOINER><U+202E RIGHT-TO-LEFT OVERRIDE>'],
+    ['tab\there', 'tab<U+0009 CHARACTER TABULATION>here'],
+    ['\u0001\u007f', '<U+0001><U+007F DELETE>'],
+    // Unnamed ones by their code point: a tag character, an unassigned one.
+    ['\u{e0041}\u{10ffff}', '<U+E0041><U+10FFFF>'],
+    // Visible text, spaces and line feeds stay as they are.
+    ['Error: Illegal character \'\u00e9\' \u20ac \ud83d\ude00\n', 'Error: Illegal character \'\u00e9\' \u20ac \ud83d\ude00\n'],
+  ];
+  for (const [text, named] of cases) assert.equal(Playground.nameInvisibleCharacters(text), named, JSON.stringify(text));
+});

@@ -205,6 +205,14 @@ test('steps and errors point at their element in the program text', async (t) =>
       assert.equal(plain.errorPosition, at);
     });
   }
+  await t.test('a plain run failing after many slices', async () => {
+    // 20,000 pushes, then a loop that drops one item a round until main is
+    // empty: the "@" at 40002 fails some 100,000 steps in.
+    const program = '1 '.repeat(20000) + '[>@<*!]*!';
+    const plain = await runWasm(wasmModule, { args: [], input: Buffer.from(program + '$') });
+    assert.equal(plain.status, 1);
+    assert.equal(plain.errorPosition, 40002);
+  });
 });
 
 test('a run hands its output over while it goes on', async () => {
