@@ -72,7 +72,9 @@ function cases() {
 function runNative(testCase, maxBuffer = 1 << 30) {
   const result = spawnSync(native, testCase.args, { input: testCase.input, maxBuffer, timeout: 120000 });
   if (result.error && result.error.code === 'ENOBUFS') return null;
-  if (result.error) throw result.error;
+  // A run that ends without reading all of its input (the usage banner)
+  // closes the pipe under the writer; its output and status still stand.
+  if (result.error && !(result.error.code === 'EPIPE' && result.status !== null)) throw result.error;
   return { stdout: result.stdout, stderr: result.stderr, status: result.status };
 }
 
