@@ -99,6 +99,10 @@ struct FreeNumber {
     FreeNumber* next;
 };
 FreeNumber* freeNumbers = nullptr;
+std::size_t freeCount = 0;
+// A loop needs a handful of free numbers; a program that once held millions
+// and dropped them should not keep their memory for the rest of the run.
+constexpr std::size_t kMostFreeNumbers = std::size_t{1} << 16;
 
 }  // namespace
 
@@ -109,16 +113,18 @@ void* Rational::operator new(std::size_t size) {
         FreeNumber* number = freeNumbers;
         KESTO_UNPOISON_MEMORY(number + 1, sizeof(Rational) - sizeof(FreeNumber));
         freeNumbers = number->next;
+        --freeCount;
         return number;
     }
     return ::operator new(size);
 }
 
 void Rational::operator delete(void* memory, std::size_t size) noexcept {
-    if (size == sizeof(Rational)) {
+    if (size == sizeof(Rational) && freeCount < kMostFreeNumbers) {
         FreeNumber* number = new (memory) FreeNumber{freeNumbers};
         KESTO_POISON_MEMORY(number + 1, sizeof(Rational) - sizeof(FreeNumber));
         freeNumbers = number;
+        ++freeCount;
         return;
     }
     ::operator delete(memory, size);
