@@ -226,8 +226,8 @@ Ref<Rational> Rational::multiply(const Rational& factor) const {
     if (smallParts(*this, x) && smallParts(factor, y)) {
         result = smallNumber(x.numerator * y.numerator, x.denominator * y.denominator);
     } else {
-        Int g1 = isOne(d) ? Int::one : commonFactor(a, d);
-        Int g2 = isOne(b) ? Int::one : commonFactor(c, b);
+        Int g1 = commonFactor(a, d);
+        Int g2 = commonFactor(c, b);
         result = makeCanonical(exactQuotient(a, g1).multiply(exactQuotient(c, g2)),
                                exactQuotient(b, g2).multiply(exactQuotient(d, g1)));
     }
