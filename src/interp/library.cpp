@@ -29,8 +29,7 @@ Operands popOperands(Machine& machine) {
     if (y->kind() != Object::Kind::rational) {
         throw ProgramRuntimeException("Object on the auxiliary stack is not a number");
     }
-    return {Ref<Rational>(static_cast<Rational*>(x.get())),
-            Ref<Rational>(static_cast<Rational*>(y.get()))};
+    return {std::move(x).downcast<Rational>(), std::move(y).downcast<Rational>()};
 }
 
 // Lib0: x < y drops the aux stack's top, otherwise the main stack's.
@@ -84,7 +83,7 @@ void divide(Machine& machine) {
 
 void subtract(Machine& machine) {
     Operands operands = popOperands(machine);
-    machine.mainStack->push(operands.x->subtract(*operands.y));
+    machine.mainStack->push(Rational::takeDifference(std::move(operands.x), *operands.y));
 }
 
 // Lib6 and Lib7: the depths of the stacks.

@@ -18,6 +18,16 @@ namespace kesto::interp {
 
 namespace {
 
+// Swap by popping both tops and pushing each onto the other stack, for when
+// the tops cannot simply be exchanged (a stack is empty, and the error must
+// come from the same pop). Kept out of the run loop, which inlines the rest.
+[[gnu::noinline]] void swapThroughPops(Machine& m) {
+    Ref<Object> a = m.auxStack->pop();
+    Ref<Object> b = m.mainStack->pop();
+    m.auxStack->push(std::move(b));
+    m.mainStack->push(std::move(a));
+}
+
 // The instruction set. The machine's state is its stacks and queue; an
 // instruction reaches them only through the public interface.
 constexpr InstructionRow kInstructionSet[] = {
@@ -33,10 +43,7 @@ constexpr InstructionRow kInstructionSet[] = {
     {'@', "drop", [](Machine& m) { m.mainStack->pop(); }},
     {'\\', "swap",
      [](Machine& m) {
-         Ref<Object> a = m.auxStack->pop();
-         Ref<Object> b = m.mainStack->pop();
-         m.auxStack->push(std::move(b));
-         m.mainStack->push(std::move(a));
+         if (!m.auxStack->swapTopWith(*m.mainStack)) swapThroughPops(m);
      }},
 };
 
@@ -92,21 +99,26 @@ const Ref<Instruction>* Machine::instruction(char op) const noexcept {
 void Machine::setProgram(std::vector<Ref<Object>> elements, std::vector<std::size_t> positions) {
     queue_.clear();
     if (!elements.empty()) {
-        queue_.push_back(
-            {Ref<Procedure>(new Procedure(std::move(elements), std::move(positions))), 0});
+        invokeProcedure(*Ref<Procedure>(new Procedure(std::move(elements), std::move(positions))));
     }
+}
+
+std::size_t Machine::sourcePosition(const Frame& frame, std::size_t i) noexcept {
+    const std::vector<std::size_t>& positions = frame.procedure->sourcePositions();
+    return i < positions.size() ? positions[i] : std::string::npos;
 }
 
 std::size_t Machine::nextElementPosition() const noexcept {
     if (queue_.empty()) return std::string::npos;
     const Frame& frame = queue_.back();
-    const std::vector<std::size_t>& positions = frame.procedure->sourcePositions();
-    return frame.next < positions.size() ? positions[frame.next] : std::string::npos;
+    return sourcePosition(frame, static_cast<std::size_t>(frame.next - frame.procedure->body().data()));
 }
 
 void Machine::invokeProcedure(const Procedure& procedure) {
-    if (procedure.body().empty()) return;
-    queue_.push_back({Ref<Procedure>(const_cast<Procedure*>(&procedure)), 0});
+    const std::vector<Ref<Object>>& body = procedure.body();
+    if (body.empty()) return;
+    queue_.push_back(
+        {Ref<Procedure>(const_cast<Procedure*>(&procedure)), body.data(), body.data() + body.size()});
 }
 
 void Machine::printTraces(const Options& options, const Object& element) {
@@ -163,33 +175,66 @@ void Machine::invoke(Ref<Object> object) {
 }
 
 bool Machine::run(const Options& options, std::uint64_t stepLimit) {
-    bool tracing = options.traceElements || options.traceStacks;
+    const bool stepByStep = options.traceElements || options.traceStacks || stepLimit != 0;
+    return stepByStep ? runSteps<true>(options, stepLimit) : runSteps<false>(options, 0);
+}
+
+template <class Action>
+void Machine::runAfterFrame(Action&& action) {
+    // The finished frame goes before its last element runs, so that a
+    // procedure invoked last does not nest inside it; its body stays alive
+    // until that element is done.
+    Ref<Procedure> finished = std::move(queue_.back().procedure);
+    queue_.pop_back();
+    try {
+        action();
+    } catch (...) {
+        // Put the finished frame back, so that failedElementPosition finds
+        // the failing element where every other failure leaves it: just
+        // before the front of the queue. The slot popped above is still
+        // reserved, so this push allocates nothing.
+        const Ref<Object>* end = finished->body().data() + finished->body().size();
+        queue_.push_back({std::move(finished), end, end});
+        throw;
+    }
+}
+
+// Step by step, each element is traced and counted; otherwise "<!", the way
+// every procedure on the aux stack is called, runs as one step that hands
+// the aux stack's top straight to invoke: the same as pushing it onto the
+// main stack and popping it again.
+template <bool kStepByStep>
+bool Machine::runSteps(const Options& options, std::uint64_t stepLimit) {
+    constexpr std::uint8_t kInvoke = 0;
+    constexpr std::uint8_t kFromAux = 1;
+    static_assert(kInstructionSet[kInvoke].op == '!' && kInstructionSet[kFromAux].op == '<');
     std::uint64_t steps = 0;
     while (!queue_.empty()) {
-        if (stepLimit != 0 && steps++ == stepLimit) return false;
-        Frame& frame = queue_.back();
-        const Ref<Object>& element = frame.procedure->body()[frame.next++];
-        if (frame.next != frame.procedure->body().size()) {
-            if (tracing) printTraces(options, *element);
-            execute(element);
-            continue;
+        if constexpr (kStepByStep) {
+            if (stepLimit != 0 && steps++ == stepLimit) return false;
         }
-        // The finished frame goes before its last element runs, so that a
-        // procedure invoked last does not nest inside it; its body stays
-        // alive until that element is done.
-        Ref<Procedure> finished = std::move(frame.procedure);
-        queue_.pop_back();
-        try {
-            if (tracing) printTraces(options, *element);
+        Frame& frame = queue_.back();
+        const Ref<Object>& element = *frame.next++;
+        if constexpr (!kStepByStep) {
+            if (element->runCode() == kFromAux && frame.next != frame.end &&
+                (*frame.next)->runCode() == kInvoke && auxStack->size() != 0) {
+                Ref<Object> target = auxStack->pop();
+                if (++frame.next != frame.end) {
+                    invoke(std::move(target));
+                } else {
+                    runAfterFrame([&] { invoke(std::move(target)); });
+                }
+                continue;
+            }
+        }
+        if (frame.next != frame.end) {
+            if constexpr (kStepByStep) printTraces(options, *element);
             execute(element);
-        } catch (...) {
-            // Put the finished frame back, so that failedElementPosition
-            // finds the failing element where every other failure leaves it:
-            // just before the front of the queue. The slot popped above is
-            // still reserved, so this push allocates nothing.
-            std::size_t next = finished->body().size();
-            queue_.push_back({std::move(finished), next});
-            throw;
+        } else {
+            runAfterFrame([&] {
+                if constexpr (kStepByStep) printTraces(options, *element);
+                execute(element);
+            });
         }
     }
     return true;
@@ -198,8 +243,9 @@ bool Machine::run(const Options& options, std::uint64_t stepLimit) {
 std::size_t Machine::failedElementPosition() const noexcept {
     if (queue_.empty()) return std::string::npos;
     const Frame& frame = queue_.back();
-    const std::vector<std::size_t>& positions = frame.procedure->sourcePositions();
-    return frame.next - 1 < positions.size() ? positions[frame.next - 1] : std::string::npos;
+        // Before the first step, next - 1 wraps to a position no body has.
+    return sourcePosition(frame,
+                          static_cast<std::size_t>(frame.next - frame.procedure->body().data()) - 1);
 }
 
 std::atomic<Machine*> runningMachine{nullptr};

@@ -65,15 +65,26 @@ private:
     // next element of the innermost frame. A finished frame is dropped
     // before the next one is entered, so a procedure that ends by invoking
     // itself loops in constant memory.
+    // next and end point into the procedure's body, which never changes
+    // while the frame holds it.
     struct Frame {
         Ref<Procedure> procedure;
-        std::size_t next;
+        const Ref<Object>* next;
+        const Ref<Object>* end;
     };
 
     // Puts a procedure's body at the front of the program queue.
     void invokeProcedure(const Procedure& procedure);
     void execute(const Ref<Object>& element);
     void printTraces(const Options& options, const Object& element);
+    template <bool kStepByStep>
+    bool runSteps(const Options& options, std::uint64_t stepLimit);
+    // Drops the innermost frame, whose last element is running, then runs
+    // that element's action.
+    template <class Action>
+    void runAfterFrame(Action&& action);
+    // Where element i of the frame's procedure starts, or npos.
+    static std::size_t sourcePosition(const Frame& frame, std::size_t i) noexcept;
 
     std::vector<Frame> queue_;
     std::vector<Ref<Instruction>> instructions_;

@@ -285,6 +285,22 @@ Ref<Rational> Rational::subtract(const Rational& subtrahend) const {
     return result;
 }
 
+Ref<Rational> Rational::takeDifference(Ref<Rational> minuend, const Rational& subtrahend) {
+    SmallParts x, y;
+    if (minuend->isShared() || !smallParts(*minuend, x) || !smallParts(subtrahend, y) ||
+        x.denominator != 1 || y.denominator != 1) {
+        return minuend->subtract(subtrahend);
+    }
+#if KESTO_VERIFY_ENABLED
+    Ref<Rational> expected = reference::subtract(*minuend, subtrahend);
+#endif
+    minuend->numerator_ = Int(x.numerator - y.numerator);
+#if KESTO_VERIFY_ENABLED
+    KESTO_ASSERT(sameNumber(*minuend, *expected), "subtract differs from the textbook form");
+#endif
+    return minuend;
+}
+
 Int Rational::floorDivMod(const Rational& divisor, Ref<Rational>& remainder) const {
     const Int& a = numerator_;
     const Int& b = denominator_;

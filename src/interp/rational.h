@@ -28,6 +28,9 @@ public:
     int compare(const Rational& other) const;
     Ref<Rational> divide(const Rational& divisor) const;
     Ref<Rational> subtract(const Rational& subtrahend) const;
+    // minuend - subtrahend; a minuend held by no one else may be reused for
+    // the result, which saves a loop counter a number per step.
+    static Ref<Rational> takeDifference(Ref<Rational> minuend, const Rational& subtrahend);
     Ref<Rational> multiply(const Rational& factor) const;
     // The floor of this / divisor; remainder = this - q * divisor, zero or of
     // the divisor's sign.

@@ -29,6 +29,14 @@ public:
         if (items_.empty()) failEmptyDup();
         items_.push_back(items_.back());
     }
+    // Exchanges the tops of two distinct stacks that are both not empty, as
+    // popping both and pushing each onto the other does; false, with nothing
+    // changed, otherwise.
+    bool swapTopWith(Stack& other) noexcept {
+        if (this == &other || items_.empty() || other.items_.empty()) return false;
+        swap(items_.back(), other.items_.back());
+        return true;
+    }
     std::size_t size() const noexcept { return items_.size(); }
     const std::vector<Ref<Object>>& items() const noexcept { return items_; }
 

@@ -60,7 +60,8 @@ struct FailureCase {
 // The element that raised the error, found from the machine after the
 // error: at the top level, inside a procedure, as a procedure's last
 // element (whose frame is gone before it runs), and in a procedure invoked
-// last by another.
+// last by another. "<!" runs as one step: its "<" fails on an empty aux
+// stack, its "!" when what it invokes fails.
 TEST(ParserPositions, FailedElementIsTheOneThatRaisedTheError) {
     const FailureCase cases[] = {
         {"@@@ @", 4},
@@ -70,6 +71,11 @@ TEST(ParserPositions, FailedElementIsTheOneThatRaisedTheError) {
         {"[@ @ @ [@]!]!", 8},
         {"0> 1 >*!<@<\\@<\\@<\\<!", 19},
         {"[ [ 0> 1 >*!<@<\\@<\\@<\\<!]! ] !", 23},
+        {"<!", 0},
+        {"[1 <!]!", 3},
+        {"-1 > <! 2", 6},
+        {"-1 > <!", 6},
+        {"[@@@@] > <! 2", 4},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.text);
