@@ -441,7 +441,11 @@ Int divModRounded(const Int& x, const Int& y, Int& r, Rounding mode) {
             const std::size_t quotientLength =
                 dividend.length - divisor.length + 2 + (awayFromZero && !quotientNegative ? 1 : 0);
             const std::size_t restLength = divisor.length + 1;
-            q = Int::allocate(quotientLength);
+            // By one limb the quotient's first dividend.length limbs are
+            // written whole; only those above need clearing.
+            const std::size_t quotientWritten = divisor.length == 1 ? dividend.length : 0;
+            q = Int::allocateUncleared(quotientLength);
+            clearLimbs(q.mutableData() + quotientWritten, quotientLength - quotientWritten);
             r = Int::allocate(restLength);
             Limb* quotientLimbs = q.mutableData();
             Limb* restLimbs = r.mutableData();

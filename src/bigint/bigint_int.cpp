@@ -36,6 +36,12 @@ const Int Int::minusOne(std::int32_t{-1});
 void Int::freeBlock(Block* block) noexcept { ::operator delete(block); }
 
 Int Int::allocate(std::size_t n) {
+    Int result = allocateUncleared(n);
+    clearLimbs(result.mutableData(), n);
+    return result;
+}
+
+Int Int::allocateUncleared(std::size_t n) {
     if (n > kMaxLimbs) throw std::bad_alloc();
     Int result;
     if (n <= kInlineLimbs) {
@@ -46,7 +52,9 @@ Int Int::allocate(std::size_t n) {
     Block* block = static_cast<Block*>(memory);
     block->refs = 1;
     block->capacity = static_cast<std::uint32_t>(n);
-    clearLimbs(block->limbs(), n);
+#if KESTO_CHECKS_ENABLED
+    std::fill_n(block->limbs(), n, Limb{0xA5A5A5A5u});
+#endif
     result.block_ = block;
     result.size_ = static_cast<std::uint32_t>(n);
     return result;

@@ -225,6 +225,11 @@ private:
 
     // A result under construction: n zero limbs, not yet in normal form.
     static Int allocate(std::size_t n);
+    // The same with limbs the caller writes, every one of them, before it
+    // reads any: a result that a pass writes whole need not be cleared
+    // first. The checked build fills them with a pattern instead, so a limb
+    // left unwritten shows in a wrong result rather than passing as zero.
+    static Int allocateUncleared(std::size_t n);
     // The normalized result of n limbs that fill writes (all of them).
     template <class Fill>
     static Int build(std::size_t n, Fill&& fill);

@@ -37,7 +37,7 @@ Int Int::build(std::size_t n, Fill&& fill) {
         KESTO_CHECK_NORMAL(result);
         return result;
     }
-    Int result = allocate(n);
+    Int result = allocateUncleared(n);
     fill(result.mutableData());
     result.normalize();
     KESTO_CHECK_NORMAL(result);
