@@ -13,10 +13,7 @@
 
 int main() {
     const std::string input = twin::readStandardInput();
-    std::size_t pos = input.find('$');
-    if (pos == std::string::npos) twin::fail("no $");
-    ++pos;
-    if (pos < input.size() && input[pos] == '\n') ++pos;
+    std::size_t pos = twin::afterProgram(input);
     mpz_t count;
     mpz_init(count);
     for (; pos < input.size(); ++pos) {
@@ -25,13 +22,7 @@ int main() {
         // A character is its lead byte; the continuation bytes are not counted.
         if ((byte & 0xC0) != 0x80) mpz_add_ui(count, count, 1);
     }
-    std::string digits;
-    do {
-        digits += static_cast<char>('0' + mpz_fdiv_q_ui(count, count, 10));
-    } while (mpz_sgn(count) > 0);
-    std::reverse(digits.begin(), digits.end());
-    digits += '\n';
-    std::fwrite(digits.data(), 1, digits.size(), stdout);
+    twin::writeDecimalByDivision(count);
     mpz_clear(count);
     return 0;
 }
