@@ -5,6 +5,7 @@
 # equal NAME.out, NAME.err and NAME.status (empty, empty and 0 when absent).
 # For DIR/NAME.sh the script itself runs with KESTO set and decides.
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/check_results.sh"
 kesto=$1
 case_file=$2
 if [[ $case_file == *.sh ]]; then
@@ -19,21 +20,4 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$kesto" "${args[@]}" < "$case_file" > "$work/out" 2> "$work/err"
-status=$?
-expected_status=0
-[[ -f $base.status ]] && expected_status=$(tr -d '[:space:]' < "$base.status")
-failed=0
-compare() {  # actual, expected file, label
-  local expected=$2
-  if [[ -f $expected ]]; then
-    cmp -s "$1" "$expected" || { echo "--- $3 differs"; echo "expected:"; od -c "$expected" | head -40; echo "actual:"; od -c "$1" | head -40; failed=1; }
-  elif [[ -s $1 ]]; then
-    echo "--- unexpected $3:"; od -c "$1" | head -40; failed=1
-  fi
-}
-compare "$work/out" "$base.out" "standard output"
-compare "$work/err" "$base.err" "standard error"
-if [[ $status != "$expected_status" ]]; then
-  echo "--- exit status $status, expected $expected_status"; failed=1
-fi
-exit $failed
+check_results "$work" "$base" $?

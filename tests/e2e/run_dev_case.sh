@@ -6,6 +6,7 @@
 # empty and 0 when absent). For DIR/NAME.sh the script itself runs in DIR
 # with KESTO_DEV set and decides.
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/check_results.sh"
 kesto_dev=$1
 case_file=$2
 cd "$(dirname "$case_file")" || exit 1
@@ -21,20 +22,4 @@ input=/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$kesto_dev" "${args[@]}" < "$input" > "$work/out" 2> "$work/err"
-status=$?
-expected_status=0
-[[ -f $base.status ]] && expected_status=$(tr -d '[:space:]' < "$base.status")
-failed=0
-compare() {  # actual, expected file, label
-  if [[ -f $2 ]]; then
-    cmp -s "$1" "$2" || { echo "--- $3 differs"; diff "$2" "$1" | head -40; failed=1; }
-  elif [[ -s $1 ]]; then
-    echo "--- unexpected $3:"; head -40 "$1"; failed=1
-  fi
-}
-compare "$work/out" "$base.out" "standard output"
-compare "$work/err" "$base.err" "standard error"
-if [[ $status != "$expected_status" ]]; then
-  echo "--- exit status $status, expected $expected_status"; failed=1
-fi
-exit $failed
+check_results "$work" "$base" $?
