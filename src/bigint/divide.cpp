@@ -12,40 +12,20 @@
 #include "bigint/gcd_steps.h"
 #include "bigint/multiply.h"
 #include "bigint/thresholds.h"
+#include "bigint/word.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SIZEOF_INT128__) && defined(__BYTE_ORDER__) && \
-    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-#define KESTO_DIVIDE_WIDE_WORDS 1
-#else
-#define KESTO_DIVIDE_WIDE_WORDS 0
-#endif
-
 namespace kesto::bigint {
 
-#if KESTO_DIVIDE_WIDE_WORDS
+#if KESTO_WIDE_WORDS
 
 namespace {
 
-using Word = std::uint64_t;
-__extension__ typedef unsigned __int128 DoubleWord;
-
 constexpr unsigned kWordBits = 64;
-
-// Word i of a limb sequence: limbs 2i and 2i+1.
-inline Word wordAt(const Limb* limbs, std::size_t i) {
-    Word word;
-    std::memcpy(&word, limbs + 2 * i, sizeof word);
-    return word;
-}
-
-inline void setWordAt(Limb* limbs, std::size_t i, Word word) {
-    std::memcpy(limbs + 2 * i, &word, sizeof word);
-}
 
 // Position of word i in a limb sequence.
 inline Limb* words(Limb* limbs, std::size_t i) { return limbs + 2 * i; }
@@ -169,10 +149,11 @@ inline Word divideTwoByOne(Word n1, Word n0, Word d, Word v, Word& r) {
     const DoubleWord estimate = DoubleWord{n1} * v + pair(n1 + 1, n0);
     Word q = high(estimate);
     Word rest = n0 - q * d;
-    if (rest > static_cast<Word>(estimate)) {
-        --q;
-        rest += d;
-    }
+    // The estimate is one too large about as often as not, so the fix is
+    // made with a mask: a branch here would be mispredicted half the time.
+    const Word tooLarge = Word{0} - static_cast<Word>(rest > static_cast<Word>(estimate));
+    q += tooLarge;
+    rest += tooLarge & d;
     if (rest >= d) {
         ++q;
         rest -= d;
@@ -544,9 +525,9 @@ void checkDivision(const Limb* quotient, const Limb* remainder, const Limb* divi
 
 }  // namespace
 
-#endif  // KESTO_DIVIDE_WIDE_WORDS
+#endif  // KESTO_WIDE_WORDS
 
-#if KESTO_DIVIDE_WIDE_WORDS
+#if KESTO_WIDE_WORDS
 namespace {
 
 // A one-limb divisor shifted to the top of a word, with its reciprocal. The
@@ -591,7 +572,7 @@ constexpr std::size_t kLaneWords = 32;
 
 Limb divideByLimb(Limb* quotient, const Limb* dividend, std::size_t n, Limb divisor) {
     KESTO_ASSERT(divisor != 0);
-#if KESTO_DIVIDE_WIDE_WORDS
+#if KESTO_WIDE_WORDS
     // Two limbs a step with the reciprocal of the divisor: a few products
     // where the limb loop waits on one hardware division per limb. Each step
     // waits on the rest of the step before, so a long dividend is cut into
@@ -651,7 +632,7 @@ void divideLimbs(Limb* quotient, Limb* remainder, const Limb* dividend, std::siz
         remainder[0] = divideByLimb(quotient, dividend, m, divisor[0]);
         return;
     }
-#if KESTO_DIVIDE_WIDE_WORDS
+#if KESTO_WIDE_WORDS
     divideWide(quotient, remainder, dividend, m, divisor, n);
 #if KESTO_VERIFY_ENABLED
     checkDivision(quotient, remainder, dividend, m, divisor, n);
