@@ -92,7 +92,7 @@ void multiplySignedByLimb(Limb* dest, const Limb* a, std::size_t n, Limb factor)
         negateLimbs(dest, a, n);
         source = dest;
     }
-    dest[n] = mulLimb(dest, source, factor, n);
+    dest[n] = multiplyByLimb(dest, source, n, factor);
     if (negative) negateLimbs(dest, dest, n + 1);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/checks.h"
+#include "bigint/word.h"
 
 namespace kesto::bigint {
 
@@ -12,28 +13,7 @@ namespace kesto::bigint {
 
 namespace {
 
-using Word = std::uint64_t;
 __extension__ typedef __int128 SignedWide;
-
-// Limbs in pairs, as 64-bit words; on little-endian machines one load.
-Word wordAt(const Limb* x, std::size_t i) noexcept {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    Word word;
-    std::memcpy(&word, x + 2 * i, sizeof word);
-    return word;
-#else
-    return Word{x[2 * i]} | (Word{x[2 * i + 1]} << kLimbBits);
-#endif
-}
-
-void storeWord(Limb* x, std::size_t i, Word w) noexcept {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    std::memcpy(x + 2 * i, &w, sizeof w);
-#else
-    x[2 * i] = static_cast<Limb>(w);
-    x[2 * i + 1] = static_cast<Limb>(w >> kLimbBits);
-#endif
-}
 
 // px*x - py*y one word at a time. The cofactors stay below 2^63, so each
 // word's difference and its carry fit a signed 128-bit value.
@@ -115,15 +95,15 @@ void applyCofactorsInverse(Limb* alpha, Limb* beta, const Limb* a, const Limb* b
         for (std::size_t i = 0; i < words; ++i) {
             const Word x = wordAt(a, i);
             const Word y = wordAt(b, i);
-            storeWord(alpha, i, first.next(c.m01, y, c.m11, x));
-            storeWord(beta, i, second.next(c.m10, x, c.m00, y));
+            setWordAt(alpha, i, first.next(c.m01, y, c.m11, x));
+            setWordAt(beta, i, second.next(c.m10, x, c.m00, y));
         }
     } else {
         for (std::size_t i = 0; i < words; ++i) {
             const Word x = wordAt(a, i);
             const Word y = wordAt(b, i);
-            storeWord(alpha, i, first.next(c.m11, x, c.m01, y));
-            storeWord(beta, i, second.next(c.m00, y, c.m10, x));
+            setWordAt(alpha, i, first.next(c.m11, x, c.m01, y));
+            setWordAt(beta, i, second.next(c.m00, y, c.m10, x));
         }
     }
     KESTO_ASSERT(first.settled() && second.settled());

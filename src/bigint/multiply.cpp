@@ -2,6 +2,7 @@
 
 #include "base/checks.h"
 #include "bigint/multiply_words.h"
+#include "bigint/word.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,31 +10,13 @@
 #include <utility>
 
 // Where the compiler offers a 128-bit product, the inner loops take limbs in
-// pairs, as 64-bit words; the limbs stay 32-bit in memory and are moved with
-// memcpy, so neither alignment nor aliasing matters.
-#if defined(__SIZEOF_INT128__) && defined(__BYTE_ORDER__) && \
-    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-#define KESTO_MULTIPLY_WIDE_WORDS 1
-#else
-#define KESTO_MULTIPLY_WIDE_WORDS 0
-#endif
+// pairs, as 64-bit words (word.h).
 
 namespace kesto::bigint {
 
 namespace {
 
-#if KESTO_MULTIPLY_WIDE_WORDS
-using Word = std::uint64_t;
-__extension__ typedef unsigned __int128 DoubleWord;
-
-inline Word loadWord(const Limb* limbs) {
-    Word word;
-    std::memcpy(&word, limbs, sizeof word);
-    return word;
-}
-
-inline void storeWord(Limb* limbs, Word word) { std::memcpy(limbs, &word, sizeof word); }
-
+#if KESTO_WIDE_WORDS
 // row[0..n+2) += b[0..n) * factor. The caller guarantees that the sum fits,
 // so nothing is carried out of row[n+1].
 void addPairRow(Limb* row, const Limb* b, std::size_t n, Word factor) {
@@ -73,7 +56,7 @@ void addLimbRow(Limb* row, const Limb* b, std::size_t n, Limb factor) {
 Limb addInto(Limb* r, std::size_t m, const Limb* b, std::size_t n) {
     std::size_t i = 0;
     Limb carry = 0;
-#if KESTO_MULTIPLY_WIDE_WORDS
+#if KESTO_WIDE_WORDS
     for (; i + 2 <= n; i += 2) {
         const DoubleWord sum = static_cast<DoubleWord>(loadWord(r + i)) + loadWord(b + i) + carry;
         storeWord(r + i, static_cast<Word>(sum));
@@ -95,7 +78,7 @@ Limb addInto(Limb* r, std::size_t m, const Limb* b, std::size_t n) {
 void subtractFrom(Limb* r, std::size_t m, const Limb* b, std::size_t n) {
     std::size_t i = 0;
     Limb borrow = 0;
-#if KESTO_MULTIPLY_WIDE_WORDS
+#if KESTO_WIDE_WORDS
     for (; i + 2 <= n; i += 2) {
         const DoubleWord difference =
             static_cast<DoubleWord>(loadWord(r + i)) - loadWord(b + i) - borrow;
@@ -117,7 +100,7 @@ void subtractFrom(Limb* r, std::size_t m, const Limb* b, std::size_t n) {
 void sumOfParts(Limb* dest, const Limb* a, std::size_t m, const Limb* b, std::size_t n) {
     std::size_t i = 0;
     Limb carry = 0;
-#if KESTO_MULTIPLY_WIDE_WORDS
+#if KESTO_WIDE_WORDS
     for (; i + 2 <= n; i += 2) {
         const DoubleWord sum = static_cast<DoubleWord>(loadWord(a + i)) + loadWord(b + i) + carry;
         storeWord(dest + i, static_cast<Word>(sum));
@@ -160,7 +143,7 @@ void combineMiddle(Limb* window, std::size_t w, const Limb* middle, std::size_t 
     const std::size_t common = std::min({middleLength, lowLength, highLength});
     std::size_t i = 0;
     std::int64_t carry = 0;
-#if KESTO_MULTIPLY_WIDE_WORDS
+#if KESTO_WIDE_WORDS
     __extension__ typedef __int128 SignedDoubleWord;
     for (; i + 2 <= common; i += 2) {
         const SignedDoubleWord sum = static_cast<SignedDoubleWord>(loadWord(window + i)) +
@@ -251,6 +234,27 @@ std::size_t writeProduct(Limb* result, const Limb* a, std::size_t la, const Limb
 
 }  // namespace
 
+Limb multiplyByLimb(Limb* dest, const Limb* src, std::size_t n, Limb factor) {
+#if KESTO_WIDE_WORDS
+    // Two limbs a step: a word times a limb plus a carry below 2^32 stays
+    // below 2^96, so the carry into the next word stays below 2^32 too.
+    Word carry = 0;
+    for (std::size_t i = 0; i < n / 2; ++i) {
+        const DoubleWord product = DoubleWord{wordAt(src, i)} * factor + carry;
+        setWordAt(dest, i, static_cast<Word>(product));
+        carry = static_cast<Word>(product >> 64);
+    }
+    if (n % 2 != 0) {
+        const Word product = Word{src[n - 1]} * factor + carry;
+        dest[n - 1] = static_cast<Limb>(product);
+        carry = product >> kLimbBits;
+    }
+    return static_cast<Limb>(carry);
+#else
+    return mulLimb(dest, src, factor, n);
+#endif
+}
+
 void multiplyLimbs(Limb* result, std::size_t lr, const Limb* a, std::size_t la, const Limb* b,
                    std::size_t lb) {
     KESTO_ASSERT(lr >= la + lb);
@@ -266,7 +270,7 @@ void schoolbookMultiply(Limb* result, const Limb* a, std::size_t la, const Limb*
                         std::size_t lb) {
     // Each row adds a*limb straight into the result. No carry leaves a row's
     // top: the partial sum so far is below 2^(32*(i+lb+rowLimbs)).
-#if KESTO_MULTIPLY_WIDE_WORDS
+#if KESTO_WIDE_WORDS
     std::size_t i = 0;
     if (la % 2 != 0) {
         // An odd limb goes first, so that the pairs end exactly at la.
@@ -340,7 +344,7 @@ void schoolbookSquare(Limb* result, const Limb* a, std::size_t n) {
     // Each cross product once, a row per limb (or pair of limbs) times all
     // limbs below it; then the cross products are doubled and the squares of
     // the limbs (or pairs) added, in one pass.
-#if KESTO_MULTIPLY_WIDE_WORDS
+#if KESTO_WIDE_WORDS
     // With an odd count the lowest limb stands alone and the pairs start at 1.
     const std::size_t first = n % 2;
     for (std::size_t i = first == 0 ? 2 : 1; i < n; i += 2) {

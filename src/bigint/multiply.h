@@ -10,6 +10,9 @@
 
 namespace kesto::bigint {
 
+// dest[0..n) = src[0..n) * factor, returning the limb carried out; dest may
+// be src. The word-wide form of mulLimb, which stays its reference.
+Limb multiplyByLimb(Limb* dest, const Limb* src, std::size_t n, Limb factor);
 // result (lr >= la+lb limbs) = a*b; limbs above the product come out 0.
 void multiplyLimbs(Limb* result, std::size_t lr, const Limb* a, std::size_t la, const Limb* b,
                    std::size_t lb);

@@ -164,7 +164,7 @@ std::vector<Limb> digitsToLimbsGeneral(const Digit* digits, std::size_t count,
     std::size_t used = 1;
     while (next != 0) {
         const Limb chunk = hornerChunk(digits, next, perLimb, radix);
-        const Limb high = mulLimb(limbs.data(), limbs.data(), info.bigBase, used);
+        const Limb high = multiplyByLimb(limbs.data(), limbs.data(), used, info.bigBase);
         if (high != 0) {
             KESTO_ASSERT(used < limbs.size());
             limbs[used++] = high;
@@ -365,7 +365,7 @@ void chunksToLimbsBasecase(const Limb* chunks, std::size_t c, Limb bigBase, Limb
     out[0] = chunks[c - 1];
     std::size_t used = 1;
     for (std::size_t next = c - 1; next-- > 0;) {
-        const Limb high = mulLimb(out, out, bigBase, used);
+        const Limb high = multiplyByLimb(out, out, used, bigBase);
         if (high != 0) out[used++] = high;
         const DoubleLimb lowest = DoubleLimb{out[0]} + chunks[next];
         out[0] = static_cast<Limb>(lowest);

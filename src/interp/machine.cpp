@@ -199,15 +199,18 @@ void Machine::runAfterFrame(Action&& action) {
     }
 }
 
-// Step by step, each element is traced and counted; otherwise "<!", the way
-// every procedure on the aux stack is called, runs as one step that hands
-// the aux stack's top straight to invoke: the same as pushing it onto the
-// main stack and popping it again.
+// Step by step, each element is traced and counted. Otherwise "<" followed
+// by "!" or "@" runs as one step that takes the aux stack's top straight to
+// invoke, or drops it: the same as pushing it onto the main stack and popping
+// it again. "<!" is how every procedure kept on the aux stack is called, and
+// "<@" how an unwanted one is dropped.
 template <bool kStepByStep>
 bool Machine::runSteps(const Options& options, std::uint64_t stepLimit) {
     constexpr std::uint8_t kInvoke = 0;
     constexpr std::uint8_t kFromAux = 1;
-    static_assert(kInstructionSet[kInvoke].op == '!' && kInstructionSet[kFromAux].op == '<');
+    constexpr std::uint8_t kDrop = 5;
+    static_assert(kInstructionSet[kInvoke].op == '!' && kInstructionSet[kFromAux].op == '<' &&
+                  kInstructionSet[kDrop].op == '@');
     std::uint64_t steps = 0;
     while (!queue_.empty()) {
         if constexpr (kStepByStep) {
@@ -217,14 +220,23 @@ bool Machine::runSteps(const Options& options, std::uint64_t stepLimit) {
         const Ref<Object>& element = *frame.next++;
         if constexpr (!kStepByStep) {
             if (element->runCode() == kFromAux && frame.next != frame.end &&
-                (*frame.next)->runCode() == kInvoke && auxStack->size() != 0) {
-                Ref<Object> target = auxStack->pop();
-                if (++frame.next != frame.end) {
-                    invoke(std::move(target));
-                } else {
-                    runAfterFrame([&] { invoke(std::move(target)); });
+                auxStack->size() != 0) {
+                const std::uint8_t nextCode = (*frame.next)->runCode();
+                if (nextCode == kInvoke) {
+                    Ref<Object> target = auxStack->pop();
+                    if (++frame.next != frame.end) {
+                        invoke(std::move(target));
+                    } else {
+                        runAfterFrame([&] { invoke(std::move(target)); });
+                    }
+                    continue;
                 }
-                continue;
+                if (nextCode == kDrop) {
+                    // Dropping cannot fail, so a finished frame needs no care.
+                    if (++frame.next == frame.end) queue_.pop_back();
+                    auxStack->pop();
+                    continue;
+                }
             }
         }
         if (frame.next != frame.end) {
@@ -243,7 +255,7 @@ bool Machine::runSteps(const Options& options, std::uint64_t stepLimit) {
 std::size_t Machine::failedElementPosition() const noexcept {
     if (queue_.empty()) return std::string::npos;
     const Frame& frame = queue_.back();
-        // Before the first step, next - 1 wraps to a position no body has.
+    // Before the first step, next - 1 wraps to a position no body has.
     return sourcePosition(frame,
                           static_cast<std::size_t>(frame.next - frame.procedure->body().data()) - 1);
 }

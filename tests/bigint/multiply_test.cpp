@@ -136,5 +136,28 @@ TEST(Multiply, MatchesGmpOnRandomAndAdversarialSizes) {
     }
 }
 
+// The word-wide product by one limb against the limb loop: factors from 0 to
+// all ones, odd and even lengths (a limb left over above the words), and in
+// place.
+TEST(MultiplyByLimb, MatchesMulLimb) {
+    SeededRandom rng(5102);
+    const Limb factors[] = {0u, 1u, 2u, 10u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+    for (std::size_t n : {0u, 1u, 2u, 3u, 4u, 5u, 64u, 65u, 1001u}) {
+        for (std::size_t round = 0; round < 24; ++round) {
+            const Limb factor = round < std::size(factors) ? factors[round] : static_cast<Limb>(rng());
+            const Limbs a = shapedLimbs(rng, n, kShapes[round % std::size(kShapes)]);
+            Limbs expected(n);
+            const Limb expectedCarry = mulLimb(expected.data(), a.data(), factor, n);
+            Limbs product(n);
+            EXPECT_EQ(multiplyByLimb(product.data(), a.data(), n, factor), expectedCarry)
+                << n << " limbs by " << factor;
+            EXPECT_EQ(product, expected) << n << " limbs by " << factor;
+            Limbs inPlace = a;
+            EXPECT_EQ(multiplyByLimb(inPlace.data(), inPlace.data(), n, factor), expectedCarry);
+            EXPECT_EQ(inPlace, expected) << n << " limbs by " << factor << ", in place";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kesto::bigint
