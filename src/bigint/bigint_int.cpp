@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -348,7 +349,18 @@ std::string Int::format(std::int32_t radix, std::uint32_t width, std::uint32_t g
 }
 
 std::string Int::toString() const {
-    std::string text = format(10, 0, 0, false, SignStyle::none);
+    std::string text;
+    if (size_ == 2) {
+        // A value of two limbs is a signed 64-bit number: most numbers a
+        // trace or a program prints, worth sparing the general conversion.
+        const std::int64_t value = static_cast<std::int64_t>(
+            (std::uint64_t{inline_[1]} << kLimbBits) | inline_[0]);
+        char buffer[24];
+        const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer, value);
+        text.assign(buffer, end.ptr);
+    } else {
+        text = format(10, 0, 0, false, SignStyle::none);
+    }
 #if KESTO_VERIFY_ENABLED
     KESTO_ASSERT(Int(text, -1).equals(*this), "the decimal text reads back as another value");
 #endif

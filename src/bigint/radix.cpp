@@ -545,7 +545,21 @@ void divideByBillionFourTimes(Limb* rest, std::size_t n, Limb* chunks) {
 std::size_t chunksToDigits(const Limb* chunks, std::size_t chunkCount, std::uint32_t radix,
                            Digit* digits) {
     const RadixInfo info = radixInfoFor(radix);
+    // Zero chunks on top would only become zero digits to be dropped again;
+    // the halving method leaves up to half its slots so.
+    while (chunkCount != 0 && chunks[chunkCount - 1] == 0) --chunkCount;
     std::size_t count = 0;
+    if (radix == 10) {
+        // A constant divisor: the compiler's exact reciprocal, no correction.
+        for (std::size_t c = 0; c < chunkCount; ++c) {
+            Limb x = chunks[c];
+            for (std::uint32_t j = 0; j < kRadix10Info.digitsPerLimb; ++j) {
+                digits[count++] = static_cast<Digit>(x % 10);
+                x /= 10;
+            }
+        }
+        return count;
+    }
     for (std::size_t c = 0; c < chunkCount; ++c) {
         Limb x = chunks[c];
         for (std::uint32_t j = 0; j < info.digitsPerLimb; ++j) {

@@ -67,6 +67,8 @@ TEST(IntFromSignedWord, NormalFormAtEveryHalfBoundary) {
         EXPECT_EQ(limbsOf(value), c.limbs) << c.value;
         EXPECT_TRUE(value.equals(Int(std::to_string(c.value)))) << c.value;
         EXPECT_EQ(value.toLong(), c.value);
+        // Two limbs print through a shortcut, longer values the general way.
+        EXPECT_EQ(value.toString(), std::to_string(c.value));
     }
 }
 
