@@ -68,6 +68,12 @@ if ((workloads)); then
 fi
 
 if ((results)); then
+  # What follows the notes marker is written by hand (what the figures mean,
+  # the targets missed and why): it is carried over to the new file.
+  notes_marker='<!-- notes: kept by scripts/bench.sh -->'
+  notes=""
+  [[ -f bench/RESULTS.md ]] && notes=$(sed -n "\\|^${notes_marker}\$|,\$p" bench/RESULTS.md)
+  [[ -n $notes ]] || notes=$notes_marker
   memory=$(free -h | awk '/^Mem:/ {print $2}')
   model=$(sed -n 's/^model name\s*:\s*//p' /proc/cpuinfo | head -1)
   {
@@ -81,6 +87,8 @@ if ((results)); then
     echo
     [[ -n $kernel_table ]] && printf '## Kernels\n\n%s\n\n' "$kernel_table"
     [[ -n $workload_table ]] && printf '## Workloads\n\n%s\n' "$workload_table"
-  } >bench/RESULTS.md
+    printf '\n%s\n' "$notes"
+  } >bench/RESULTS.md.new
+  mv bench/RESULTS.md.new bench/RESULTS.md
   echo "=== wrote bench/RESULTS.md" >&2
 fi
