@@ -351,8 +351,9 @@ std::string Int::format(std::int32_t radix, std::uint32_t width, std::uint32_t g
 std::string Int::toString() const {
     std::string text;
     if (size_ == 2) {
-        // A value of two limbs is a signed 64-bit number: most numbers a
-        // trace or a program prints, worth sparing the general conversion.
+        // A value of two limbs (one limb under its sign limb, so within
+        // ±2^32) read as a signed 64-bit number: most numbers a trace or a
+        // program prints, worth sparing the general conversion.
         const std::int64_t value = static_cast<std::int64_t>(
             (std::uint64_t{inline_[1]} << kLimbBits) | inline_[0]);
         char buffer[24];
