@@ -304,6 +304,30 @@ Int Int::divide(const Int& b) const {
     return divModRounded(*this, b, rest, Rounding::truncate);
 }
 
+Int Int::divideExact(const Int& b) const {
+    KESTO_CHECK_NORMAL(*this);
+    KESTO_CHECK_NORMAL(b);
+    // Short dividends, long divisors and a zero divisor (its error) take the
+    // general division.
+    if (size_ <= 2 || b.size_ != 2) return divide(b);
+    const std::int64_t divisorValue = twoLimbValue(b.limbData());
+    const std::uint64_t divisorMagnitude = magnitudeOf(divisorValue);
+    if (divisorValue == 0 || divisorMagnitude >= kLimbBase) return divide(b);
+    LazyScratch scratch;
+    const Magnitude dividend = magnitudeOf(*this, scratch);
+    const bool negative = isNegative() != (divisorValue < 0);
+    const std::size_t n = dividend.length + 1;
+    Int quotient = build(n, [&](Limb* out) {
+        divideExactByLimb(out, dividend.limbs, dividend.length, static_cast<Limb>(divisorMagnitude));
+        out[dividend.length] = 0;
+        if (negative) negateLimbs(out, out, n);
+    });
+#if KESTO_VERIFY_ENABLED
+    KESTO_ASSERT(quotient.multiply(b).equals(*this), "the division is not exact");
+#endif
+    return quotient;
+}
+
 Int Int::divide(std::int32_t k) const { return divide(Int(k)); }
 
 Int Int::divide(std::uint32_t k) const { return divide(Int(k)); }

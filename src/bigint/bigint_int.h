@@ -163,6 +163,9 @@ public:
     Int multiply(std::int32_t k) const;
     Int multiply(std::uint32_t k) const;
     Int divide(const Int& b) const;  // truncated toward zero
+    // this / b for a b known to divide this (the checked build verifies
+    // it): by one limb a product with b's inverse, no division.
+    Int divideExact(const Int& b) const;
     Int divide(std::int32_t k) const;
     Int divide(std::uint32_t k) const;
     Int divideReversed(std::int32_t k) const;  // k / this

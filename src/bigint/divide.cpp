@@ -621,6 +621,44 @@ Limb divideByLimb(Limb* quotient, const Limb* dividend, std::size_t n, Limb divi
 #endif
 }
 
+void divideExactByLimb(Limb* quotient, const Limb* dividend, std::size_t n, Limb divisor) {
+    KESTO_ASSERT(divisor != 0);
+#if KESTO_WIDE_WORDS
+    // The divisor's factor 2^shift comes off the dividend as the words are
+    // read (its low bits are zero, the division being exact); by the odd
+    // rest d, each word of the quotient is (word - borrow) times d's inverse
+    // modulo 2^64, and the borrow into the next word is the high word of
+    // that quotient word times d (Jebelean's exact division).
+    const unsigned shift = static_cast<unsigned>(std::countr_zero(divisor));
+    const Word d = divisor >> shift;
+    Word inverse = (3 * d) ^ 2;  // correct to 5 bits; each step doubles them
+    for (int i = 0; i < 4; ++i) inverse *= 2 - d * inverse;
+    // Word i of the dividend shifted right, with zeros above limb n - 1.
+    auto shiftedWord = [&](std::size_t i) {
+        const std::size_t limb = 2 * i;
+        Word low = limb + 1 < n ? loadWord(dividend + limb) : Word{dividend[limb]};
+        if (shift == 0) return low;
+        const Word high = limb + 2 < n ? dividend[limb + 2] : 0;
+        const Word next = limb + 3 < n ? Word{dividend[limb + 3]} << kLimbBits : 0;
+        return (low >> shift) | ((high | next) << (kWordBits - shift));
+    };
+    const std::size_t words = n / 2;
+    Word borrow = 0;
+    for (std::size_t i = 0; i < words; ++i) {
+        const Word word = shiftedWord(i);
+        const Word rest = word - borrow;
+        const Word under = word < borrow ? 1 : 0;
+        const Word q = rest * inverse;
+        setWordAt(quotient, i, q);
+        borrow = high(DoubleWord{q} * d) + under;
+    }
+    if (n % 2 != 0) quotient[n - 1] = static_cast<Limb>((shiftedWord(words) - borrow) * inverse);
+#else
+    [[maybe_unused]] const Limb rest = divLimb(quotient, dividend, divisor, n);
+    KESTO_ASSERT(rest == 0);
+#endif
+}
+
 void divideLimbs(Limb* quotient, Limb* remainder, const Limb* dividend, std::size_t m,
                  const Limb* divisor, std::size_t n) {
     KESTO_ASSERT(m >= n && n >= 1 && divisor[n - 1] != 0);

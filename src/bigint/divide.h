@@ -13,6 +13,11 @@ namespace kesto::bigint {
 // same results as divLimb, faster. quotient may be dividend itself.
 Limb divideByLimb(Limb* quotient, const Limb* dividend, std::size_t n, Limb divisor);
 
+// quotient[0..n) = dividend / divisor for a dividend that the divisor
+// divides exactly: a product by the divisor's inverse modulo 2^64 a word,
+// with no chain of divisions. quotient may be dividend itself.
+void divideExactByLimb(Limb* quotient, const Limb* dividend, std::size_t n, Limb divisor);
+
 void divideLimbs(Limb* quotient, Limb* remainder, const Limb* dividend, std::size_t m,
                  const Limb* divisor, std::size_t n);
 

@@ -23,7 +23,7 @@ namespace {
 bool isOne(const Int& value) { return value.equals(1u); }
 
 // a / b for an exact division, skipping the work when b is one.
-Int exactQuotient(const Int& a, const Int& b) { return isOne(b) ? a : a.divide(b); }
+Int exactQuotient(const Int& a, const Int& b) { return isOne(b) ? a : a.divideExact(b); }
 
 // gcd(|a|, |b|) of two values that are not zero. Most operands in a loop are
 // small or have a denominator of one, so a unit answers at once, before the
@@ -155,7 +155,7 @@ Ref<Rational> Rational::make(const Int& n, const Int& d) {
     }
     Int g = commonFactor(num, den);
     if (isOne(g)) return makeCanonical(std::move(num), std::move(den));
-    return makeCanonical(num.divide(g), den.divide(g));
+    return makeCanonical(num.divideExact(g), den.divideExact(g));
 }
 
 int Rational::compare(const Rational& other) const {
@@ -240,23 +240,30 @@ Ref<Rational> Rational::multiply(const Rational& factor) const {
 
 namespace {
 
+// x - c*y. A negative c, as in adding a term -1/k, makes it a sum with |c|:
+// the product -y would be a negated copy of y only to be subtracted again.
+Int subtractProduct(const Int& x, const Int& c, const Int& y) {
+    if (c.isNegative()) return x.add(bigint::abs(c).multiply(y));
+    return x.subtract(c.multiply(y));
+}
+
 // a/b - c/d of canonical operands.
 Ref<Rational> difference(const Int& a, const Int& b, const Int& c, const Int& d) {
     // Over one denominator a - c may share a factor with it (3/4 - 1/4).
     if (b.equals(d)) return Rational::make(a.subtract(c), b);
     // a - c*b ≡ a (mod b), so it shares no factor with b; likewise a*d - c
     // with d.
-    if (isOne(d)) return Rational::makeCanonical(a.subtract(c.multiply(b)), b);
+    if (isOne(d)) return Rational::makeCanonical(subtractProduct(a, c, b), b);
     if (isOne(b)) return Rational::makeCanonical(a.multiply(d).subtract(c), d);
     // With g = gcd(b, d): a/b - c/d = (a*(d/g) - c*(b/g)) / (b/g * d), and
     // only the common factor g can be shared between that numerator and
     // denominator.
     Int g = bigint::gcd(b, d);
     if (isOne(g)) {
-        return Rational::makeCanonical(a.multiply(d).subtract(c.multiply(b)), b.multiply(d));
+        return Rational::makeCanonical(subtractProduct(a.multiply(d), c, b), b.multiply(d));
     }
-    Int bOverG = b.divide(g);
-    Int t = a.multiply(d.divide(g)).subtract(c.multiply(bOverG));
+    Int bOverG = b.divideExact(g);
+    Int t = subtractProduct(a.multiply(d.divideExact(g)), c, bOverG);
     if (t.isZero()) return zero();
     Int g2 = commonFactor(t, g);
     return Rational::makeCanonical(exactQuotient(t, g2), bOverG.multiply(exactQuotient(d, g2)));

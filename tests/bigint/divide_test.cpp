@@ -213,5 +213,29 @@ TEST(DivideByLimb, MatchesDivLimb) {
     }
 }
 
+// Exact division by one limb: the dividend made as a quotient times the
+// divisor, for odd and even divisors (a power of two, 2^31, all ones), odd
+// and even lengths, and in place.
+TEST(DivideExactByLimb, UndoesTheProduct) {
+    SeededRandom rng(9214);
+    const Limb divisors[] = {1u, 2u, 3u, 10u, 12u, 0x80000000u, 0xFFFFFFFFu, 0xFFFFFFFEu};
+    for (std::size_t n : {1u, 2u, 3u, 4u, 5u, 63u, 64u, 301u}) {
+        for (std::size_t round = 0; round < 24; ++round) {
+            const Limb divisor = round < std::size(divisors) ? divisors[round]
+                                                             : static_cast<Limb>(rng() >> (rng() % 32)) | 1u;
+            const Limbs quotient = shapedLimbs(rng, n, kShapes[round % std::size(kShapes)]);
+            Limbs dividend(n + 1);
+            dividend[n] = mulLimb(dividend.data(), quotient.data(), divisor, n);
+            Limbs expected = quotient;
+            expected.push_back(0);
+            Limbs result(n + 1, kGuard);
+            divideExactByLimb(result.data(), dividend.data(), n + 1, divisor);
+            EXPECT_EQ(result, expected) << n << " limbs by " << divisor;
+            divideExactByLimb(dividend.data(), dividend.data(), n + 1, divisor);
+            EXPECT_EQ(dividend, expected) << n << " limbs by " << divisor << ", in place";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kesto::bigint

@@ -72,5 +72,25 @@ TEST(IntFromSignedWord, NormalFormAtEveryHalfBoundary) {
     }
 }
 
+// An exact quotient by every sign of dividend and divisor, divisors of one
+// limb (odd, even, 2^31, all ones) and longer ones, which divide instead.
+TEST(IntDivideExact, AgreesWithDivision) {
+    const char* quotients[] = {"0", "7", "-7", "4294967296", "-18446744073709551617",
+                               "123456789012345678901234567890123456789",
+                               "-98765432109876543210987654321098765432109876543210"};
+    const char* divisors[] = {"1", "-1", "3", "-10", "2147483648", "-2147483648", "4294967295",
+                              "-4294967295", "4294967296", "-4294967296", "12345678901234567890123"};
+    for (const char* q : quotients) {
+        for (const char* b : divisors) {
+            const Int quotient(q);
+            const Int divisor(b);
+            const Int dividend = quotient.multiply(divisor);
+            EXPECT_TRUE(dividend.divideExact(divisor).equals(quotient)) << q << " * " << b;
+            EXPECT_TRUE(dividend.divideExact(divisor).equals(dividend.divide(divisor)))
+                << q << " * " << b;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kesto::bigint
