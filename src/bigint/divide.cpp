@@ -223,6 +223,25 @@ std::size_t divideAndConquerWords() {
     return std::max<std::size_t>(limbs / 2 + limbs % 2, 4);
 }
 
+// The correction after a block of the quotient was estimated from the top
+// words: u[0..qn+ln) -= q[0..qn) * d[0..ln), with the block's top word
+// qTop (0 or 1) standing for qTop * B^qn; while that leaves u negative, the
+// estimate was too big, so the block loses one and d[0..qn+ln) is added
+// back (the estimate from the top words is at most a few too big). Returns
+// the top word left. product holds qn + ln words.
+Word subtractEstimate(Limb* u, Limb* q, std::size_t qn, Word qTop, const Limb* d, std::size_t ln,
+                      Limb* product) {
+    const std::size_t n = qn + ln;
+    multiplyWords(product, q, qn, d, ln);
+    Word borrow = subWords(u, u, product, n);
+    if (qTop != 0) borrow += subWords(words(u, qn), words(u, qn), d, ln);
+    while (borrow != 0) {
+        qTop -= decrementWords(q, qn);
+        borrow -= addWords(u, u, d, n);
+    }
+    return qTop;
+}
+
 // quotient[0..k) and the returned top word = floor(u / d) for u of 2k words
 // and a normalized d of k words; the remainder replaces u[0..k). product
 // holds k words.
@@ -238,25 +257,15 @@ Word divideSquare(Limb* quotient, Limb* u, const Limb* d, std::size_t k, const D
         hi < smallest
             ? schoolbookDivide(words(quotient, lo), words(u, 2 * lo), 2 * hi, words(d, lo), hi, top)
             : divideSquare(words(quotient, lo), words(u, 2 * lo), words(d, lo), hi, top, product);
-    multiplyWords(product, words(quotient, lo), hi, d, lo);
-    Word borrow = subWords(words(u, lo), words(u, lo), product, k);
-    if (quotientTop != 0) borrow += subWords(words(u, k), words(u, k), d, lo);
-    // The estimate from the top words is at most a few too big.
-    while (borrow != 0) {
-        quotientTop -= decrementWords(words(quotient, lo), hi);
-        borrow -= addWords(words(u, lo), words(u, lo), d, k);
-    }
+    quotientTop = subtractEstimate(words(u, lo), words(quotient, lo), hi, quotientTop, d, lo, product);
 
     const Word lowTop =
         lo < smallest ? schoolbookDivide(quotient, words(u, hi), 2 * lo, words(d, hi), lo, top)
                       : divideSquare(quotient, words(u, hi), words(d, hi), lo, top, product);
-    multiplyWords(product, d, hi, quotient, lo);
-    borrow = subWords(u, u, product, k);
-    if (lowTop != 0) borrow += subWords(words(u, lo), words(u, lo), d, hi);
-    while (borrow != 0) {
-        decrementWords(quotient, lo);
-        borrow -= addWords(u, u, d, k);
-    }
+    // What is left of u after the high block is below d * B^lo, so the low
+    // block, once corrected, has no top word.
+    [[maybe_unused]] const Word lowLeft = subtractEstimate(u, quotient, lo, lowTop, d, hi, product);
+    KESTO_ASSERT(lowLeft == 0);
     return quotientTop;
 }
 
@@ -271,14 +280,7 @@ Word divideBlock(Limb* quotient, Limb* u, std::size_t k, const Limb* d, std::siz
     const std::size_t low = dn - k;
     Word quotientTop = divideSquare(quotient, words(u, low), words(d, low), k, top, product);
     if (low == 0) return quotientTop;
-    multiplyWords(product, quotient, k, d, low);
-    Word borrow = subWords(u, u, product, dn);
-    if (quotientTop != 0) borrow += subWords(words(u, k), words(u, k), d, low);
-    while (borrow != 0) {
-        quotientTop -= decrementWords(quotient, k);
-        borrow -= addWords(u, u, d, dn);
-    }
-    return quotientTop;
+    return subtractEstimate(u, quotient, k, quotientTop, d, low, product);
 }
 
 std::size_t newtonWords() {
