@@ -577,35 +577,6 @@ std::size_t chunksToDigits(const Limb* chunks, std::size_t chunkCount, std::uint
     return count;
 }
 
-std::size_t limbsToDigitsGeneral(const Limb* value, std::size_t n, std::uint32_t radix,
-                                 Digit* digits) {
-    const RadixInfo info = radixInfoFor(radix);
-    ScratchLimbs work(n);
-    Limb* rest = work.data();
-    copyLimbs(rest, value, n);
-    // bigBase is at least 2^16, so there are at most two chunks per limb;
-    // the sweeps of four for radix 10 may add up to three zero chunks.
-    ScratchLimbs chunks(2 * n + 3);
-    std::size_t length = n;
-    std::size_t chunkCount = 0;
-    if (radix == 10) {
-        // Four chunks per sweep; the zero chunks of the last sweep become
-        // leading zero digits, which are dropped with the others.
-        while (length != 0) {
-            KESTO_ASSERT(chunkCount + 4 <= chunks.size());
-            divideByBillionFourTimes(rest, length, chunks.data() + chunkCount);
-            chunkCount += 4;
-            length = significantLength(rest, length);
-        }
-    }
-    while (!allZero(rest, length)) {
-        KESTO_ASSERT(chunkCount < chunks.size());
-        chunks.data()[chunkCount++] = divLimb(rest, rest, info.bigBase, length);
-        if (rest[length - 1] == 0) --length;
-    }
-    return chunksToDigits(chunks.data(), chunkCount, radix, digits);
-}
-
 // The n limbs of value as exactly `slots` chunks, digits in radix bigBase,
 // least significant first and zero above the value's own, by repeated
 // division by bigBase; work holds n limbs.
@@ -628,6 +599,18 @@ void limbsToChunksBasecase(const Limb* value, std::size_t n, const RadixInfo& in
     }
     KESTO_ASSERT(produced <= slots);
     clearLimbs(chunks + produced, slots - produced);
+}
+
+std::size_t limbsToDigitsGeneral(const Limb* value, std::size_t n, std::uint32_t radix,
+                                 Digit* digits) {
+    const RadixInfo info = radixInfoFor(radix);
+    ScratchLimbs work(n);
+    // bigBase is at least 2^16, so there are at most two chunks per limb;
+    // the sweeps of four for radix 10 may add up to three zero chunks.
+    const std::size_t slots = 2 * n + 3;
+    ScratchLimbs chunks(slots);
+    limbsToChunksBasecase(value, n, info, chunks.data(), slots, work.data());
+    return chunksToDigits(chunks.data(), slots, radix, digits);
 }
 
 // As limbsToChunksBasecase, by halves: the remainder of the division by the
