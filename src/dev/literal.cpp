@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/exception.h"
-#include "interp/line_number.h"
+#include "interp/line_value.h"
 #include "interp/rational.h"
 #include "interp/utf8.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "interp/errors.h"
-#include "interp/line_number.h"
+#include "interp/line_value.h"
 
 namespace kesto::interp {
 

@@ -1,4 +1,4 @@
-#include "interp/line_number.h"
+#include "interp/line_value.h"
 
 #include <gtest/gtest.h>
 

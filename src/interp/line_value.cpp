@@ -3,7 +3,7 @@
 // the line. Instead the matrices [[c, 1], [1, 0]], whose product is
 // [[p_n, p_n-1], [q_n, q_n-1]], are multiplied as a balanced tree, so the
 // large products are few and between operands of equal size.
-#include "interp/line_number.h"
+#include "interp/line_value.h"
 
 namespace kesto::interp {
 namespace {
