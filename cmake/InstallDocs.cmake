@@ -13,7 +13,11 @@ endforeach()
 # The name the templates use, as GNUInstallDirs would give it for this prefix.
 set(CMAKE_INSTALL_FULL_DOCDIR "${full_DOCDIR}")
 
-set(made "${KESTO_BINARY_DIR}/installed-docs")
+# Each destination gets its own folder for the made files: installs into
+# different places (the tests run several at once) must not write one file.
+string(SHA1 destination "$ENV{DESTDIR}|${CMAKE_INSTALL_PREFIX}|${full_DOCDIR}|${full_MANDIR}")
+string(SUBSTRING "${destination}" 0 16 destination)
+set(made "${KESTO_BINARY_DIR}/installed-docs/${destination}")
 file(MAKE_DIRECTORY "${made}")
 configure_file("${KESTO_SOURCE_DIR}/docs/kesto.1.in" "${made}/kesto.1" @ONLY)
 configure_file("${KESTO_SOURCE_DIR}/docs/kesto-dev.1.in" "${made}/kesto-dev.1" @ONLY)
@@ -36,3 +40,4 @@ endforeach()
 set(readable OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 file(INSTALL "${made}/kesto.1.gz" "${made}/kesto-dev.1.gz" DESTINATION "${full_MANDIR}/man1" PERMISSIONS ${readable})
 file(INSTALL "${made}/README.md" "${made}/changelog.gz" DESTINATION "${full_DOCDIR}" PERMISSIONS ${readable})
+file(REMOVE_RECURSE "${made}")
