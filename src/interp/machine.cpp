@@ -238,6 +238,24 @@ bool Machine::runSteps(const Options& options, std::uint64_t stepLimit) {
                     continue;
                 }
             }
+            // A procedure invoked by the last element of a body takes over
+            // its frame, as a loop that ends by invoking itself does at
+            // every round. Invoking a procedure cannot fail.
+            if (frame.next == frame.end && element->runCode() == kInvoke) {
+                const Object* top = mainStack->top();
+                if (top && top->kind() == Object::Kind::procedure) {
+                    Ref<Procedure> callee = mainStack->pop().downcast<Procedure>();
+                    const std::vector<Ref<Object>>& body = callee->body();
+                    if (body.empty()) {
+                        queue_.pop_back();
+                    } else {
+                        frame.next = body.data();
+                        frame.end = body.data() + body.size();
+                        frame.procedure = std::move(callee);
+                    }
+                    continue;
+                }
+            }
         }
         if (frame.next != frame.end) {
             if constexpr (kStepByStep) printTraces(options, *element);
