@@ -32,8 +32,25 @@ Operands popOperands(Machine& machine) {
     return {std::move(x).downcast<Rational>(), std::move(y).downcast<Rational>()};
 }
 
+// The number on top of a stack, or null when the top is something else or
+// the stack is empty. Lib0 and Lib3 work on the tops where they stand when
+// both are numbers, and leave every error to popOperands.
+Rational* numberOnTop(const Stack& stack) {
+    Object* top = stack.top();
+    return top && top->kind() == Object::Kind::rational ? static_cast<Rational*>(top) : nullptr;
+}
+
 // Lib0: x < y drops the aux stack's top, otherwise the main stack's.
 void conditionalDrop(Machine& machine) {
+    const Rational* x = numberOnTop(*machine.mainStack);
+    const Rational* y = numberOnTop(*machine.auxStack);
+    if (x && y) {
+        const bool less = x->compare(*y) < 0;
+        machine.mainStack->pop();
+        machine.auxStack->pop();
+        (less ? machine.auxStack : machine.mainStack)->pop();
+        return;
+    }
     Operands operands = popOperands(machine);
     if (operands.x->compare(*operands.y) < 0) {
         machine.auxStack->pop();
@@ -82,6 +99,14 @@ void divide(Machine& machine) {
 }
 
 void subtract(Machine& machine) {
+    // A minuend held by the main stack alone becomes the difference where
+    // it stands.
+    Rational* x = numberOnTop(*machine.mainStack);
+    const Rational* y = numberOnTop(*machine.auxStack);
+    if (x && y && !x->isShared() && x->subtractInPlace(*y)) {
+        machine.auxStack->pop();
+        return;
+    }
     Operands operands = popOperands(machine);
     machine.mainStack->push(Rational::takeDifference(std::move(operands.x), *operands.y));
 }

@@ -292,20 +292,26 @@ Ref<Rational> Rational::subtract(const Rational& subtrahend) const {
     return result;
 }
 
-Ref<Rational> Rational::takeDifference(Ref<Rational> minuend, const Rational& subtrahend) {
+bool Rational::subtractInPlace(const Rational& subtrahend) {
+    KESTO_ASSERT(!isShared(), "a number others hold changes in place");
     SmallParts x, y;
-    if (minuend->isShared() || !smallParts(*minuend, x) || !smallParts(subtrahend, y) ||
-        x.denominator != 1 || y.denominator != 1) {
-        return minuend->subtract(subtrahend);
+    if (!smallParts(*this, x) || !smallParts(subtrahend, y) || x.denominator != 1 ||
+        y.denominator != 1) {
+        return false;
     }
 #if KESTO_VERIFY_ENABLED
-    Ref<Rational> expected = reference::subtract(*minuend, subtrahend);
+    Ref<Rational> expected = reference::subtract(*this, subtrahend);
 #endif
-    minuend->numerator_ = Int(x.numerator - y.numerator);
+    numerator_ = Int(x.numerator - y.numerator);
 #if KESTO_VERIFY_ENABLED
-    KESTO_ASSERT(sameNumber(*minuend, *expected), "subtract differs from the textbook form");
+    KESTO_ASSERT(sameNumber(*this, *expected), "subtract differs from the textbook form");
 #endif
-    return minuend;
+    return true;
+}
+
+Ref<Rational> Rational::takeDifference(Ref<Rational> minuend, const Rational& subtrahend) {
+    if (!minuend->isShared() && minuend->subtractInPlace(subtrahend)) return minuend;
+    return minuend->subtract(subtrahend);
 }
 
 Int Rational::floorDivMod(const Rational& divisor, Ref<Rational>& remainder) const {

@@ -31,6 +31,10 @@ public:
     // minuend - subtrahend; a minuend held by no one else may be reused for
     // the result, which saves a loop counter a number per step.
     static Ref<Rational> takeDifference(Ref<Rational> minuend, const Rational& subtrahend);
+    // this -= subtrahend when both are integers within ±2^31, as loop
+    // counters are; false, with nothing changed, otherwise. Only for a
+    // number no one else holds.
+    bool subtractInPlace(const Rational& subtrahend);
     Ref<Rational> multiply(const Rational& factor) const;
     // The floor of this / divisor; remainder = this - q * divisor, zero or of
     // the divisor's sign.
