@@ -11,6 +11,10 @@
 #   bash scripts/bench.sh --quick      smaller sizes and fewer runs (a minute)
 #   bash scripts/bench.sh --results    also write bench/RESULTS.md and the README's
 #                                      table of costs
+#   bash scripts/bench.sh --wasm       also time the kernels through Int built as
+#                                      WebAssembly and run in Node (the
+#                                      playground's engine) beside the native
+#                                      build (installs emscripten and nodejs)
 #   options: --runs N (workload runs per case, default 7; cases over 2 s run
 #            3 times at most), --no-kernels, --no-workloads,
 #            --only W1,W2 (only these workloads), --sizes N1,N2 (these sizes
@@ -18,24 +22,27 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-quick=0 results=0 kernels=1 workloads=1 runs=7 only="" sizes=""
+quick=0 results=0 kernels=1 workloads=1 wasm=0 runs=7 only="" sizes=""
 while (($#)); do
   case "$1" in
     --quick) quick=1 ;;
     --results) results=1 ;;
     --no-kernels) kernels=0 ;;
     --no-workloads) workloads=0 ;;
+    --wasm) wasm=1 ;;
     --runs) runs="$2"; shift ;;
     --only) only="$2"; shift ;;
     --sizes) sizes="$2"; shift ;;
-    *) echo "usage: bash scripts/bench.sh [--quick] [--results] [--runs N] [--no-kernels] [--no-workloads]" \
+    *) echo "usage: bash scripts/bench.sh [--quick] [--results] [--wasm] [--runs N] [--no-kernels] [--no-workloads]" \
             "[--only W1,W2] [--sizes N1,N2]" >&2
        exit 2 ;;
   esac
   shift
 done
 
-bash scripts/install-deps.sh python3
+extra_packages=(python3)
+((wasm)) && extra_packages+=(emscripten nodejs)
+bash scripts/install-deps.sh "${extra_packages[@]}"
 jobs=${KESTO_JOBS:-$(nproc)}
 
 echo "=== build: release preset (kesto) and bench preset (benchmarks, build/bench)" >&2
@@ -45,7 +52,7 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$jobs" >&2
 
 out=build/bench
-kernel_table="" workload_table=""
+kernel_table="" workload_table="" wasm_table=""
 if ((kernels)); then
   echo "=== kernels (full Google Benchmark output in $out/kernels.log)" >&2
   kernel_args=()
@@ -53,6 +60,35 @@ if ((kernels)); then
   "$out/bench/kesto_kernel_bench" "${kernel_args[@]}" >"$out/kernels.log"
   kernel_table=$(sed -n '/^| kernel /,$p' "$out/kernels.log")
   printf '## Kernels\n\n%s\n\n' "$kernel_table"
+fi
+if ((wasm)); then
+  echo "=== the kernels through Int, native and as WebAssembly in Node (build/wasm)" >&2
+  # Debian's emscripten finds its JavaScript optimizer's parser (acorn) there.
+  export NODE_PATH=/usr/share/nodejs
+  emcmake cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTO_BUILD_TESTS=OFF >/dev/null
+  cmake --build build/wasm --target kesto_kernel_table -j "$jobs" >&2
+  table_args=()
+  ((quick)) && table_args=(quick)
+  "$out/bench/kesto_kernel_table" "${table_args[@]}" >"$out/kernel-table-native.tsv"
+  node build/wasm/bench/kesto_kernel_table.js "${table_args[@]}" >"$out/kernel-table-wasm.tsv"
+  wasm_table=$(awk -F'\t' '
+    function show(s) {
+      if (s >= 1) return sprintf("%.3f s", s)
+      if (s >= 1e-3) return sprintf("%.2f ms", s * 1e3)
+      if (s >= 1e-6) return sprintf("%.2f µs", s * 1e6)
+      return sprintf("%.1f ns", s * 1e9)
+    }
+    NR == FNR { native[$1 "/" $2] = $3; next }
+    FNR == 1 {
+      print "| kernel | size | native | WebAssembly (Node) | WebAssembly/native |"
+      print "|---|---:|---:|---:|---:|"
+    }
+    {
+      unit = $1 ~ /text/ ? " digits" : " limbs"
+      n = native[$1 "/" $2]
+      printf "| %s | %s%s | %s | %s | %.1f |\n", $1, $2, unit, show(n), show($3), $3 / n
+    }' "$out/kernel-table-native.tsv" "$out/kernel-table-wasm.tsv")
+  printf "## The playground's engine\n\n%s\n\n" "$wasm_table"
 fi
 if ((workloads)); then
   echo "=== workloads" >&2
@@ -87,6 +123,13 @@ if ((results)); then
     echo
     [[ -n $kernel_table ]] && printf '## Kernels\n\n%s\n\n' "$kernel_table"
     [[ -n $workload_table ]] && printf '## Workloads\n\n%s\n' "$workload_table"
+    if [[ -n $wasm_table ]]; then
+      printf "\n## The playground's engine\n\n%s\n\n" "$wasm_table"
+      echo "The same operations through Int, built natively and as WebAssembly (emscripten, run in Node):"
+      echo "processor time per call, the median of five samples of at least 50 ms (bench/kernel_table.cpp)."
+      echo "No GMP here; the native column is comparable with the kernel table above only roughly,"
+      echo "as it goes through Int (allocation included) where that table calls the limb routines."
+    fi
     printf '\n%s\n' "$notes"
   } >bench/RESULTS.md.new
   mv bench/RESULTS.md.new bench/RESULTS.md
