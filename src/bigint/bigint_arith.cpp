@@ -15,6 +15,7 @@
 #include "bigint/int_internal.h"
 #include "bigint/lowlevel.h"
 #include "bigint/multiply.h"
+#include "bigint/word.h"
 
 namespace kesto::bigint {
 
@@ -367,13 +368,40 @@ std::uint64_t bitsFrom(const Limb* limbs, std::size_t n, std::size_t from) noexc
     return shift == 0 ? low : (low >> shift) | (limbAt(index + 2) << (64 - shift));
 }
 
+// rest[0..n) = a[0..n) - factor * b[0..n), in one pass that reads both and
+// writes rest (subMulLimb works in place, which would take a copy of a
+// first). Returns what remains to subtract above limb n: the product's top
+// limb plus the borrow, at most factor.
+Limb subtractLimbProduct(Limb* rest, const Limb* a, const Limb* b, std::size_t n, Limb factor) {
+    std::size_t i = 0;
+    Limb carry = 0;
+#if KESTO_WIDE_WORDS
+    // Two limbs a step: the product of a word by a limb is below 2^96, so its
+    // high word, plus the borrow, is a limb again.
+    for (; i + 2 <= n; i += 2) {
+        const DoubleWord product = DoubleWord{loadWord(b + i)} * factor + carry;
+        const auto low = static_cast<Word>(product);
+        const Word before = loadWord(a + i);
+        storeWord(rest + i, before - low);
+        carry = static_cast<Limb>((product >> 64) + (low > before ? 1 : 0));
+    }
+#endif
+    for (; i < n; ++i) {
+        const DoubleLimb product = DoubleLimb{b[i]} * factor + carry;
+        const auto low = static_cast<Limb>(product);
+        rest[i] = a[i] - low;
+        carry = static_cast<Limb>((product >> kLimbBits) + (low > a[i] ? 1 : 0));
+    }
+    return carry;
+}
+
 // Dividend by divisor (m and n >= 2 significant limbs) when the dividend
 // has at most 31 bits more than the divisor, so that the quotient fits one
 // limb, as it does for nearly every term of a continued fraction:
 // the quotient is estimated from the top bits, never too large, the product
 // is subtracted in one pass and the rare shortfall corrected. The remainder
-// goes to rest[0..n); rest has room for m limbs. Same results as the long
-// division, without its normalising passes and scratch.
+// goes to rest[0..n); rest must not overlap the operands. Same results as
+// the long division, without its normalising passes and scratch.
 Limb divideOneLimbQuotient(Limb* rest, const Limb* dividend, std::size_t m, const Limb* divisor,
                            std::size_t n) {
     KESTO_ASSERT(n >= 2 && m >= n && m <= n + 1);
@@ -384,14 +412,12 @@ Limb divideOneLimbQuotient(Limb* rest, const Limb* dividend, std::size_t m, cons
     const std::uint64_t top = bitsFrom(divisor, n, from) & kAllOnes;
     const std::uint64_t window = bitsFrom(dividend, m, from);
     Limb estimate = static_cast<Limb>(window / (top + 1));
-    copyLimbs(rest, dividend, m);
-    Limb high = m > n ? rest[n] : 0;
-    high -= subMulLimb(rest, divisor, estimate, n);
+    Limb high = m > n ? dividend[n] : 0;
+    high -= subtractLimbProduct(rest, dividend, divisor, n, estimate);
     while (high != 0 || compareLimbs(rest, divisor, n) >= 0) {
         ++estimate;
         high -= subEqual(rest, rest, divisor, n);
     }
-    if (m > n) rest[n] = 0;
     return estimate;
 }
 
@@ -470,7 +496,11 @@ Int divModRounded(const Int& x, const Int& y, Int& r, Rounding mode) {
             const std::size_t quotientWritten = divisor.length == 1 ? dividend.length : 0;
             q = Int::allocateUncleared(quotientLength);
             clearLimbs(q.mutableData() + quotientWritten, quotientLength - quotientWritten);
-            r = Int::allocate(restLength);
+            // The remainder's first divisor.length limbs are written whole
+            // but by one limb, where the first is.
+            const std::size_t restWritten = divisor.length == 1 ? 1 : divisor.length;
+            r = Int::allocateUncleared(restLength);
+            clearLimbs(r.mutableData() + restWritten, restLength - restWritten);
             Limb* quotientLimbs = q.mutableData();
             Limb* restLimbs = r.mutableData();
             if (divisor.length == 1) {
