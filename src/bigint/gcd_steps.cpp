@@ -30,8 +30,13 @@ struct Difference {
     bool settled() const noexcept { return carry == 0; }
 };
 
-}  // namespace
-
+// Euclid's steps on a >= b > 0, taken as long as the remainder stays at
+// least as large as every cofactor: then a and b may be the leading bits of
+// longer numbers (the same bits dropped from both), and the matrix still
+// reduces those to a positive pair (each error term is less than a cofactor
+// times the dropped part). Returns the number of steps, 0 when not one
+// qualifies; their quotients go to `quotients` when it is given. No step
+// leaves a remainder below `floor`.
 std::size_t lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c, std::uint64_t* quotients,
                             GcdWide floor) noexcept {
     KESTO_ASSERT(a >= b && b > 0);
@@ -71,6 +76,7 @@ std::size_t lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c, std::uint64_t* q
     return steps;
 }
 
+// The 128 bits of x (n limbs, zero beyond) from bit `shift` up.
 GcdWide bitsAt(const Limb* x, std::size_t n, std::size_t shift) noexcept {
     const std::size_t first = shift / kLimbBits;
     const unsigned bits = static_cast<unsigned>(shift % kLimbBits);
@@ -82,8 +88,13 @@ GcdWide bitsAt(const Limb* x, std::size_t n, std::size_t shift) noexcept {
     return w;
 }
 
-void applyCofactorsInverse(Limb* alpha, Limb* beta, const Limb* a, const Limb* b, std::size_t n,
-                           const Cofactors& c) noexcept {
+// (alpha; beta) = the inverse of c applied to (a; b), for a, b of n limbs
+// (n even, b zero-padded to n), when both results are known to be positive.
+// alpha and beta may be a and b themselves. Kept out of lehmerRun: inlined
+// there, its loop spills more and gcd of 1000 limbs takes 3% more
+// instructions.
+[[gnu::noinline]] void applyCofactorsInverse(Limb* alpha, Limb* beta, const Limb* a, const Limb* b,
+                                             std::size_t n, const Cofactors& c) noexcept {
     KESTO_ASSERT(n % 2 == 0);
     // The inverse of [[m00, m01], [m10, m11]] is [[m11, -m01], [-m10, m00]]
     // times the determinant: alpha = +-(m11 a - m01 b), beta = +-(m00 b - m10 a),
@@ -107,6 +118,28 @@ void applyCofactorsInverse(Limb* alpha, Limb* beta, const Limb* a, const Limb* b
         }
     }
     KESTO_ASSERT(first.settled() && second.settled());
+}
+
+}  // namespace
+
+LehmerRun lehmerRun(Limb* alpha, Limb* beta, const Limb* u, std::size_t nu, const Limb* v,
+                    std::size_t nv, std::uint64_t* quotients, std::size_t floorBits) noexcept {
+    LehmerRun run;
+    const std::size_t uBits = bitLength(u, nu);
+    if (uBits - bitLength(v, nv) >= 64 || floorBits >= uBits) return run;
+    const std::size_t shift = uBits > 128 ? uBits - 128 : 0;
+    // The run stops a bit above the floor: the whole numbers may come out a
+    // little below the leading bits' remainders.
+    const std::size_t floorAtShift = floorBits > shift ? floorBits - shift : 0;
+    const GcdWide floor = GcdWide{1} << std::min<std::size_t>(floorAtShift, 127);
+    run.steps = lehmerCofactors(bitsAt(u, nu, shift), bitsAt(v, nv, shift), run.cofactors,
+                                quotients, floor);
+    if (run.steps == 0) return run;
+    const std::size_t n = nu + nu % 2;
+    applyCofactorsInverse(alpha, beta, u, v, n, run.cofactors);
+    run.alphaLength = significantLength(alpha, n);
+    run.betaLength = significantLength(beta, n);
+    return run;
 }
 
 Limb remainderByLimb(const Limb* x, std::size_t n, Limb d) noexcept {

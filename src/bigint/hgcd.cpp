@@ -276,53 +276,39 @@ bool reduceByRuns(Pair& pair, std::size_t room, Matrix& m, std::size_t floorBits
     bool progress = false;
     for (;;) {
         putLargerFirst(pair, &m);
-        const std::size_t firstBits = bitLength(pair.first, pair.firstLength);
-        const std::size_t secondBits = bitLength(pair.second, pair.secondLength);
-        if (secondBits <= floorBits) break;
+        if (bitLength(pair.second, pair.secondLength) <= floorBits) break;
         bool stepped = false;
-        if (firstBits - secondBits < 64 && floorBits < firstBits) {
-            const std::size_t shift = firstBits > 128 ? firstBits - 128 : 0;
-            // The run stops a bit above the floor: the whole numbers may
-            // come out a little below the leading bits' remainders.
-            const std::size_t floorAtShift = floorBits > shift ? floorBits - shift : 0;
-            const GcdWide runFloor = GcdWide{1} << std::min<std::size_t>(floorAtShift, 127);
-            Cofactors c;
-            const std::size_t steps = lehmerCofactors(bitsAt(pair.first, pair.firstLength, shift),
-                                                      bitsAt(pair.second, pair.secondLength, shift),
-                                                      c, quotients, runFloor);
-            if (steps != 0) {
-                // Limbs above the first's length are zero up to the room.
-                const std::size_t n = pair.firstLength + pair.firstLength % 2;
-                KESTO_ASSERT(n <= room);
-                applyCofactorsInverse(pair.first, pair.second, pair.first, pair.second, n, c);
-                const std::size_t firstLength = significantLength(pair.first, n);
-                const std::size_t secondLength = significantLength(pair.second, n);
-                const Pair reduced{pair.first, pair.second, firstLength, secondLength};
-                if (bitLength(pair.first, firstLength) >= floorBits &&
-                    bitLength(pair.second, secondLength) >= floorBits &&
-                    (terms == nullptr || decreasing(reduced))) {
-                    pair.firstLength = firstLength;
-                    pair.secondLength = secondLength;
-                    if (terms != nullptr) {
-                        for (std::size_t i = 0; i < steps; ++i) terms->add(quotients[i]);
-                    }
-                    for (std::size_t row = 0; row < 4; row += 2) {
-                        const std::size_t nx = m.length[row];
-                        const std::size_t ny = m.length[row + 1];
-                        const std::size_t left = writeCombination(
-                            spare[row], m.entry[row], nx, c.m00, m.entry[row + 1], ny, c.m10);
-                        const std::size_t right = writeCombination(
-                            spare[row + 1], m.entry[row], nx, c.m01, m.entry[row + 1], ny, c.m11);
-                        std::swap(spare[row], m.entry[row]);
-                        std::swap(spare[row + 1], m.entry[row + 1]);
-                        m.length[row] = left;
-                        m.length[row + 1] = right;
-                    }
-                    m.odd = m.odd != c.odd;
-                    stepped = true;
-                } else {
-                    applyCofactors(pair.first, pair.second, n, c);
+        // Limbs above the first's length are zero up to the room.
+        KESTO_ASSERT(pair.firstLength + pair.firstLength % 2 <= room);
+        const LehmerRun run = lehmerRun(pair.first, pair.second, pair.first, pair.firstLength,
+                                        pair.second, pair.secondLength, quotients, floorBits);
+        if (run.steps != 0) {
+            const Cofactors& c = run.cofactors;
+            const Pair reduced{pair.first, pair.second, run.alphaLength, run.betaLength};
+            if (bitLength(pair.first, run.alphaLength) >= floorBits &&
+                bitLength(pair.second, run.betaLength) >= floorBits &&
+                (terms == nullptr || decreasing(reduced))) {
+                pair.firstLength = run.alphaLength;
+                pair.secondLength = run.betaLength;
+                if (terms != nullptr) {
+                    for (std::size_t i = 0; i < run.steps; ++i) terms->add(quotients[i]);
                 }
+                for (std::size_t row = 0; row < 4; row += 2) {
+                    const std::size_t nx = m.length[row];
+                    const std::size_t ny = m.length[row + 1];
+                    const std::size_t left = writeCombination(spare[row], m.entry[row], nx, c.m00,
+                                                              m.entry[row + 1], ny, c.m10);
+                    const std::size_t right = writeCombination(spare[row + 1], m.entry[row], nx,
+                                                               c.m01, m.entry[row + 1], ny, c.m11);
+                    std::swap(spare[row], m.entry[row]);
+                    std::swap(spare[row + 1], m.entry[row + 1]);
+                    m.length[row] = left;
+                    m.length[row + 1] = right;
+                }
+                m.odd = m.odd != c.odd;
+                stepped = true;
+            } else {
+                applyCofactors(pair.first, pair.second, pair.firstLength + pair.firstLength % 2, c);
             }
         }
         if (!stepped && !divisionStep(pair, room, &m, floorBits, arena, terms)) break;
