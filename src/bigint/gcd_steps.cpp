@@ -21,8 +21,8 @@ struct Difference {
     std::int64_t carry = 0;
 
     Word next(Word px, Word x, Word py, Word y) noexcept {
-        const SignedWide value = static_cast<SignedWide>(static_cast<GcdWide>(px) * x) -
-                                 static_cast<SignedWide>(static_cast<GcdWide>(py) * y) + carry;
+        const SignedWide value = static_cast<SignedWide>(static_cast<DoubleWord>(px) * x) -
+                                 static_cast<SignedWide>(static_cast<DoubleWord>(py) * y) + carry;
         carry = static_cast<std::int64_t>(value >> 64);
         return static_cast<Word>(value);
     }
@@ -37,15 +37,15 @@ struct Difference {
 // times the dropped part). Returns the number of steps, 0 when not one
 // qualifies; their quotients go to `quotients` when it is given. No step
 // leaves a remainder below `floor`.
-std::size_t lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c, std::uint64_t* quotients,
-                            GcdWide floor) noexcept {
+std::size_t lehmerCofactors(DoubleWord a, DoubleWord b, Cofactors& c, std::uint64_t* quotients,
+                            DoubleWord floor) noexcept {
     KESTO_ASSERT(a >= b && b > 0);
     c = Cofactors{};
     std::size_t steps = 0;
     for (;;) {
         // Small quotients are by far the most common: subtract before dividing.
-        GcdWide q = 1;
-        GcdWide r = a - b;
+        DoubleWord q = 1;
+        DoubleWord r = a - b;
         if (r >= b) {
             r -= b;
             q = 2;
@@ -56,8 +56,8 @@ std::size_t lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c, std::uint64_t* q
         }
         if ((q >> 64) != 0) break;
         const Word q64 = static_cast<Word>(q);
-        const GcdWide next00 = static_cast<GcdWide>(c.m00) * q64 + c.m01;
-        const GcdWide next10 = static_cast<GcdWide>(c.m10) * q64 + c.m11;
+        const DoubleWord next00 = static_cast<DoubleWord>(c.m00) * q64 + c.m01;
+        const DoubleWord next10 = static_cast<DoubleWord>(c.m10) * q64 + c.m11;
         // b's error column: the new remainder must outweigh both entries.
         // They then fit a word, since a >= next00 * b > next00^2; the
         // products with the whole numbers want them below 2^63.
@@ -77,11 +77,11 @@ std::size_t lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c, std::uint64_t* q
 }
 
 // The 128 bits of x (n limbs, zero beyond) from bit `shift` up.
-GcdWide bitsAt(const Limb* x, std::size_t n, std::size_t shift) noexcept {
+DoubleWord bitsAt(const Limb* x, std::size_t n, std::size_t shift) noexcept {
     const std::size_t first = shift / kLimbBits;
     const unsigned bits = static_cast<unsigned>(shift % kLimbBits);
-    const auto limb = [&](std::size_t i) -> GcdWide { return i < n ? x[i] : 0; };
-    GcdWide w = 0;
+    const auto limb = [&](std::size_t i) -> DoubleWord { return i < n ? x[i] : 0; };
+    DoubleWord w = 0;
     for (std::size_t j = 0; j < 4; ++j) w |= limb(first + j) << (kLimbBits * j);
     w >>= bits;
     if (bits != 0) w |= limb(first + 4) << (128 - bits);
@@ -131,7 +131,7 @@ LehmerRun lehmerRun(Limb* alpha, Limb* beta, const Limb* u, std::size_t nu, cons
     // The run stops a bit above the floor: the whole numbers may come out a
     // little below the leading bits' remainders.
     const std::size_t floorAtShift = floorBits > shift ? floorBits - shift : 0;
-    const GcdWide floor = GcdWide{1} << std::min<std::size_t>(floorAtShift, 127);
+    const DoubleWord floor = DoubleWord{1} << std::min<std::size_t>(floorAtShift, 127);
     run.steps = lehmerCofactors(bitsAt(u, nu, shift), bitsAt(v, nv, shift), run.cofactors,
                                 quotients, floor);
     if (run.steps == 0) return run;
@@ -153,22 +153,22 @@ Limb remainderByLimb(const Limb* x, std::size_t n, Limb d) noexcept {
     power[1] = ((Word{1} << kLimbBits) % divisor) * ((Word{1} << kLimbBits) % divisor) % divisor;
     for (int k = 2; k < 6; ++k) power[k] = power[k - 1] * power[1] % divisor;
     const std::size_t words = n / 2;
-    GcdWide sum = n % 2 != 0 ? x[n - 1] : 0;  // below 2^99 from here on
+    DoubleWord sum = n % 2 != 0 ? x[n - 1] : 0;  // below 2^99 from here on
     std::size_t i = words;
     while (i % 4 != 0) {
         --i;
         const Word high = static_cast<Word>(sum >> 64);
-        sum = static_cast<GcdWide>(high) * power[2] +
-              static_cast<GcdWide>(static_cast<Word>(sum)) * power[1] + wordAt(x, i);
+        sum = static_cast<DoubleWord>(high) * power[2] +
+              static_cast<DoubleWord>(static_cast<Word>(sum)) * power[1] + wordAt(x, i);
     }
     while (i != 0) {
         i -= 4;
         const Word high = static_cast<Word>(sum >> 64);
-        sum = static_cast<GcdWide>(high) * power[5] +
-              static_cast<GcdWide>(static_cast<Word>(sum)) * power[4] +
-              static_cast<GcdWide>(wordAt(x, i + 3)) * power[3] +
-              static_cast<GcdWide>(wordAt(x, i + 2)) * power[2] +
-              static_cast<GcdWide>(wordAt(x, i + 1)) * power[1] + wordAt(x, i);
+        sum = static_cast<DoubleWord>(high) * power[5] +
+              static_cast<DoubleWord>(static_cast<Word>(sum)) * power[4] +
+              static_cast<DoubleWord>(wordAt(x, i + 3)) * power[3] +
+              static_cast<DoubleWord>(wordAt(x, i + 2)) * power[2] +
+              static_cast<DoubleWord>(wordAt(x, i + 1)) * power[1] + wordAt(x, i);
     }
     return static_cast<Limb>(sum % divisor);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "bigint/lowlevel.h"
+#include "bigint/word.h"
 
 // The steps need a 128-bit product; without one, gcd keeps Stein's method.
 #if defined(__SIZEOF_INT128__)
@@ -19,8 +20,6 @@
 namespace kesto::bigint {
 
 #if KESTO_GCD_STEPS
-
-__extension__ typedef unsigned __int128 GcdWide;
 
 // (a; b) = [[m00, m01], [m10, m11]] (alpha; beta): a pair of numbers as the
 // product of the matrix and the pair it reduces to. The entries are not

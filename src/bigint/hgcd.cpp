@@ -191,11 +191,11 @@ std::size_t writeCombination(Limb* dest, const Limb* x, std::size_t nx, std::uin
                              const Limb* y, std::size_t ny, std::uint64_t q) {
     const std::size_t n = std::max(nx, ny);
     KESTO_ASSERT(separate(dest, n + 3, x, nx) && separate(dest, n + 3, y, ny));
-    GcdWide carry = 0;  // below 2^65
+    DoubleWord carry = 0;  // below 2^65
     for (std::size_t i = 0; i < n; ++i) {
-        GcdWide value = carry;
-        if (i < nx) value += static_cast<GcdWide>(x[i]) * p;
-        if (i < ny) value += static_cast<GcdWide>(y[i]) * q;
+        DoubleWord value = carry;
+        if (i < nx) value += static_cast<DoubleWord>(x[i]) * p;
+        if (i < ny) value += static_cast<DoubleWord>(y[i]) * q;
         dest[i] = static_cast<Limb>(value);
         carry = value >> kLimbBits;
     }
@@ -248,11 +248,11 @@ bool divisionStep(Pair& pair, std::size_t room, Matrix* m, std::size_t floorBits
 
 // (a; b) = c (alpha; beta) in place, undoing applyCofactorsInverse.
 void applyCofactors(Limb* x, Limb* y, std::size_t n, const Cofactors& c) {
-    GcdWide first = 0;
-    GcdWide second = 0;
+    DoubleWord first = 0;
+    DoubleWord second = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        first += static_cast<GcdWide>(x[i]) * c.m00 + static_cast<GcdWide>(y[i]) * c.m01;
-        second += static_cast<GcdWide>(x[i]) * c.m10 + static_cast<GcdWide>(y[i]) * c.m11;
+        first += static_cast<DoubleWord>(x[i]) * c.m00 + static_cast<DoubleWord>(y[i]) * c.m01;
+        second += static_cast<DoubleWord>(x[i]) * c.m10 + static_cast<DoubleWord>(y[i]) * c.m11;
         x[i] = static_cast<Limb>(first);
         y[i] = static_cast<Limb>(second);
         first >>= 32;
