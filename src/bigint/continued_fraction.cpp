@@ -49,30 +49,20 @@ void termsByRuns(const Int& x, const Int& y, const std::function<void(const Int&
     std::uint64_t quotients[kMaxCofactorSteps];
     // Limbs above nu and nv stay zero throughout, in all four buffers.
     while (nv >= thresholds.lehmerTerms && nv > 2) {
-        const std::size_t uBits = bitLength(u, nu);
-        if (uBits - bitLength(v, nv) < 64) {
-            const std::size_t shift = uBits > 128 ? uBits - 128 : 0;
-            Cofactors c;
-            const std::size_t steps =
-                lehmerCofactors(bitsAt(u, nu, shift), bitsAt(v, nv, shift), c, quotients);
-            if (steps != 0) {
-                const std::size_t n = nu + nu % 2;
-                applyCofactorsInverse(alpha, beta, u, v, n, c);
-                const std::size_t nAlpha = significantLength(alpha, n);
-                const std::size_t nBeta = significantLength(beta, n);
-                if (compareValues(alpha, nAlpha, beta, nBeta) > 0) {
-                    for (std::size_t i = 0; i < steps; ++i) term(Int(quotients[i]));
-                    clearLimbs(u, nu);
-                    clearLimbs(v, nu);
-                    std::swap(u, alpha);
-                    std::swap(v, beta);
-                    nu = nAlpha;
-                    nv = nBeta;
-                    continue;
-                }
-                clearLimbs(alpha, n);
-                clearLimbs(beta, n);
+        const LehmerRun run = lehmerRun(alpha, beta, u, nu, v, nv, quotients);
+        if (run.steps != 0) {
+            if (compareValues(alpha, run.alphaLength, beta, run.betaLength) > 0) {
+                for (std::size_t i = 0; i < run.steps; ++i) term(Int(quotients[i]));
+                clearLimbs(u, nu);
+                clearLimbs(v, nu);
+                std::swap(u, alpha);
+                std::swap(v, beta);
+                nu = run.alphaLength;
+                nv = run.betaLength;
+                continue;
             }
+            clearLimbs(alpha, nu + nu % 2);
+            clearLimbs(beta, nu + nu % 2);
         }
         // One exact step: a large quotient, or a run that did not hold.
         divideLimbs(quotient, remainder, u, nu, v, nv);

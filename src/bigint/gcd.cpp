@@ -123,24 +123,16 @@ Int lehmerGcd(const Limb* longer, std::size_t longLength, const Limb* shorter,
     }
     // Limbs above nu and nv stay zero throughout.
     while (nv > 2) {
-        const std::size_t uBits = bitLength(u, nu);
-        bool reduced = false;
-        if (uBits - bitLength(v, nv) < 64) {
-            const std::size_t shift = uBits > 128 ? uBits - 128 : 0;
-            Cofactors c;
-            if (lehmerCofactors(bitsAt(u, nu, shift), bitsAt(v, nv, shift), c) != 0) {
-                applyCofactorsInverse(u, v, u, v, nu + nu % 2, c);
-                // Either may come out the longer.
-                nv = significantLength(v, nu);
-                nu = significantLength(u, nu);
-                if (compareValues(u, nu, v, nv) < 0) {
-                    std::swap(u, v);
-                    std::swap(nu, nv);
-                }
-                reduced = true;
+        const LehmerRun run = lehmerRun(u, v, u, nu, v, nv);
+        if (run.steps != 0) {
+            nu = run.alphaLength;
+            nv = run.betaLength;
+            // Either may come out the longer.
+            if (compareValues(u, nu, v, nv) < 0) {
+                std::swap(u, v);
+                std::swap(nu, nv);
             }
-        }
-        if (!reduced) {
+        } else {
             divideLimbs(quotient, remainder, u, nu, v, nv);
             clearLimbs(u, nu);
             nu = significantLength(remainder, nv);

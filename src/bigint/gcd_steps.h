@@ -1,12 +1,14 @@
-// The step shared by the Lehmer and half-gcd methods: from the leading 128
-// bits of two numbers, a matrix of cofactors that takes both a long way down
-// at once, small enough that the full numbers stay positive under it.
+// The step shared by Lehmer's gcd, the continued fraction terms and the
+// half-gcd's leaves: from the leading 128 bits of two numbers, a matrix of
+// cofactors that takes both a long way down at once, small enough that the
+// full numbers stay positive under it, applied to the whole numbers.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "bigint/lowlevel.h"
+#include "bigint/word.h"
 
 // The steps need a 128-bit product; without one, gcd keeps Stein's method.
 #if defined(__SIZEOF_INT128__)
@@ -19,8 +21,6 @@ namespace kesto::bigint {
 
 #if KESTO_GCD_STEPS
 
-__extension__ typedef unsigned __int128 GcdWide;
-
 // (a; b) = [[m00, m01], [m10, m11]] (alpha; beta): a pair of numbers as the
 // product of the matrix and the pair it reduces to. The entries are not
 // negative and below 2^63; the determinant is -1 when odd is set, otherwise 1.
@@ -32,28 +32,30 @@ struct Cofactors {
     bool odd = false;
 };
 
-// The most steps one run of lehmerCofactors can take (quotients of 1 all
-// the way down from 2^128).
+// The most steps one Lehmer run can take (quotients of 1 all the way down
+// from 2^128).
 inline constexpr std::size_t kMaxCofactorSteps = 192;
 
-// Euclid's steps on a >= b > 0, taken as long as the remainder stays at
-// least as large as every cofactor: then a and b may be the leading bits of
-// longer numbers (the same bits dropped from both), and the matrix still
-// reduces those to a positive pair (each error term is less than a cofactor
-// times the dropped part). Returns the number of steps, 0 when not one
-// qualifies; their quotients go to `quotients` when it is given. No step
-// leaves a remainder below `floor`.
-std::size_t lehmerCofactors(GcdWide a, GcdWide b, Cofactors& c, std::uint64_t* quotients = nullptr,
-                            GcdWide floor = 0) noexcept;
+// What one Lehmer run did: its Euclid steps (0 when none qualified, and
+// then nothing was written), their cofactors and the reduced pair's
+// significant lengths.
+struct LehmerRun {
+    std::size_t steps = 0;
+    Cofactors cofactors;
+    std::size_t alphaLength = 0;
+    std::size_t betaLength = 0;
+};
 
-// The 128 bits of x (n limbs, zero beyond) from bit `shift` up.
-GcdWide bitsAt(const Limb* x, std::size_t n, std::size_t shift) noexcept;
-
-// (alpha; beta) = the inverse of c applied to (a; b), for a, b of n limbs
-// (n even, b zero-padded to n), when both results are known to be positive.
-// alpha and beta may be a and b themselves.
-void applyCofactorsInverse(Limb* alpha, Limb* beta, const Limb* a, const Limb* b, std::size_t n,
-                           const Cofactors& c) noexcept;
+// One run of Lehmer's method on u >= v > 0 (significant lengths nu >= nv,
+// both zero up to nu rounded up to even): Euclid's steps on their leading
+// 128 bits, as far as they hold for the whole numbers, applied to them at
+// once, (alpha; beta) = c^-1 (u; v) (alpha, beta may be u, v). No run when
+// the numbers are 64 bits or more apart or when u has no more than
+// floorBits bits; none of the steps leaves the leading bits' remainder
+// below floorBits bits. The quotients go to `quotients` when it is given.
+LehmerRun lehmerRun(Limb* alpha, Limb* beta, const Limb* u, std::size_t nu, const Limb* v,
+                    std::size_t nv, std::uint64_t* quotients = nullptr,
+                    std::size_t floorBits = 0) noexcept;
 
 // The working numbers of Lehmer's method, in equal blocks of one scratch:
 // each holds a number of up to longLength limbs in whole words, and one word

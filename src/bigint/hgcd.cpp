@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -40,7 +39,7 @@ public:
     explicit Arena(std::size_t limbs) : block_(limbs) {}
     Limb* take(std::size_t n) {
         // The size is worked out up front; running past it is a fault here.
-        if (used_ + n > block_.size()) throw std::logic_error("half-gcd scratch exhausted");
+        KESTO_ASSERT(used_ + n <= block_.size(), "half-gcd scratch exhausted");
         Limb* p = block_.data() + used_;
         used_ += n;
         return p;
@@ -142,7 +141,7 @@ void setLimbs(Limb* dest, std::size_t room, const Limb* src, std::size_t n) {
 }
 
 // Keeps the larger number first, swapping the matrix's columns with it.
-void order(Pair& pair, Matrix* m) {
+void putLargerFirst(Pair& pair, Matrix* m) {
     if (pair.firstLength > pair.secondLength ||
         (pair.firstLength == pair.secondLength &&
          compareLimbs(pair.first, pair.second, pair.firstLength) >= 0)) {
@@ -159,7 +158,7 @@ void order(Pair& pair, Matrix* m) {
 }
 
 // dest (room nx + ny, not overlapping) = x * y; returns its length.
-std::size_t product(Limb* dest, const Limb* x, std::size_t nx, const Limb* y, std::size_t ny) {
+std::size_t writeProduct(Limb* dest, const Limb* x, std::size_t nx, const Limb* y, std::size_t ny) {
     if (nx == 0 || ny == 0) return 0;
     KESTO_ASSERT(separate(dest, nx + ny, x, nx) && separate(dest, nx + ny, y, ny));
     clearLimbs(dest, nx + ny);
@@ -168,7 +167,7 @@ std::size_t product(Limb* dest, const Limb* x, std::size_t nx, const Limb* y, st
 }
 
 // dest (room max + 1, may be either operand) = x + y; returns its length.
-std::size_t sum(Limb* dest, const Limb* x, std::size_t nx, const Limb* y, std::size_t ny) {
+std::size_t writeSum(Limb* dest, const Limb* x, std::size_t nx, const Limb* y, std::size_t ny) {
     if (nx < ny) {
         std::swap(x, y);
         std::swap(nx, ny);
@@ -188,15 +187,15 @@ bool subtractInPlace(Limb* x, std::size_t& nx, const Limb* y, std::size_t ny) {
 
 // dest (room max(nx, ny) + 3, not overlapping) = x * p + y * q, for factors
 // below 2^63; returns its length.
-std::size_t combine(Limb* dest, const Limb* x, std::size_t nx, std::uint64_t p, const Limb* y,
-                    std::size_t ny, std::uint64_t q) {
+std::size_t writeCombination(Limb* dest, const Limb* x, std::size_t nx, std::uint64_t p,
+                             const Limb* y, std::size_t ny, std::uint64_t q) {
     const std::size_t n = std::max(nx, ny);
     KESTO_ASSERT(separate(dest, n + 3, x, nx) && separate(dest, n + 3, y, ny));
-    GcdWide carry = 0;  // below 2^65
+    DoubleWord carry = 0;  // below 2^65
     for (std::size_t i = 0; i < n; ++i) {
-        GcdWide value = carry;
-        if (i < nx) value += static_cast<GcdWide>(x[i]) * p;
-        if (i < ny) value += static_cast<GcdWide>(y[i]) * q;
+        DoubleWord value = carry;
+        if (i < nx) value += static_cast<DoubleWord>(x[i]) * p;
+        if (i < ny) value += static_cast<DoubleWord>(y[i]) * q;
         dest[i] = static_cast<Limb>(value);
         carry = value >> kLimbBits;
     }
@@ -234,8 +233,8 @@ bool divisionStep(Pair& pair, std::size_t room, Matrix* m, std::size_t floorBits
         for (std::size_t row = 0; row < 4; row += 2) {
             // (m0, m1) becomes (m0 q + m1, m0): the new left entry is
             // written over the old right one.
-            std::size_t n = product(scratch, m->entry[row], m->length[row], quotient, q);
-            n = sum(scratch, scratch, n, m->entry[row + 1], m->length[row + 1]);
+            std::size_t n = writeProduct(scratch, m->entry[row], m->length[row], quotient, q);
+            n = writeSum(scratch, scratch, n, m->entry[row + 1], m->length[row + 1]);
             copyLimbs(m->entry[row + 1], scratch, n);
             std::swap(m->entry[row], m->entry[row + 1]);
             m->length[row + 1] = m->length[row];
@@ -249,11 +248,11 @@ bool divisionStep(Pair& pair, std::size_t room, Matrix* m, std::size_t floorBits
 
 // (a; b) = c (alpha; beta) in place, undoing applyCofactorsInverse.
 void applyCofactors(Limb* x, Limb* y, std::size_t n, const Cofactors& c) {
-    GcdWide first = 0;
-    GcdWide second = 0;
+    DoubleWord first = 0;
+    DoubleWord second = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        first += static_cast<GcdWide>(x[i]) * c.m00 + static_cast<GcdWide>(y[i]) * c.m01;
-        second += static_cast<GcdWide>(x[i]) * c.m10 + static_cast<GcdWide>(y[i]) * c.m11;
+        first += static_cast<DoubleWord>(x[i]) * c.m00 + static_cast<DoubleWord>(y[i]) * c.m01;
+        second += static_cast<DoubleWord>(x[i]) * c.m10 + static_cast<DoubleWord>(y[i]) * c.m11;
         x[i] = static_cast<Limb>(first);
         y[i] = static_cast<Limb>(second);
         first >>= 32;
@@ -276,54 +275,40 @@ bool reduceByRuns(Pair& pair, std::size_t room, Matrix& m, std::size_t floorBits
     for (Limb*& entry : spare) entry = arena.take(room + 4);
     bool progress = false;
     for (;;) {
-        order(pair, &m);
-        const std::size_t firstBits = bitLength(pair.first, pair.firstLength);
-        const std::size_t secondBits = bitLength(pair.second, pair.secondLength);
-        if (secondBits <= floorBits) break;
+        putLargerFirst(pair, &m);
+        if (bitLength(pair.second, pair.secondLength) <= floorBits) break;
         bool stepped = false;
-        if (firstBits - secondBits < 64 && floorBits < firstBits) {
-            const std::size_t shift = firstBits > 128 ? firstBits - 128 : 0;
-            // The run stops a bit above the floor: the whole numbers may
-            // come out a little below the leading bits' remainders.
-            const std::size_t floorAtShift = floorBits > shift ? floorBits - shift : 0;
-            const GcdWide runFloor = GcdWide{1} << std::min<std::size_t>(floorAtShift, 127);
-            Cofactors c;
-            const std::size_t steps = lehmerCofactors(bitsAt(pair.first, pair.firstLength, shift),
-                                                      bitsAt(pair.second, pair.secondLength, shift),
-                                                      c, quotients, runFloor);
-            if (steps != 0) {
-                // Limbs above the first's length are zero up to the room.
-                const std::size_t n = pair.firstLength + pair.firstLength % 2;
-                KESTO_ASSERT(n <= room);
-                applyCofactorsInverse(pair.first, pair.second, pair.first, pair.second, n, c);
-                const std::size_t firstLength = significantLength(pair.first, n);
-                const std::size_t secondLength = significantLength(pair.second, n);
-                const Pair reduced{pair.first, pair.second, firstLength, secondLength};
-                if (bitLength(pair.first, firstLength) >= floorBits &&
-                    bitLength(pair.second, secondLength) >= floorBits &&
-                    (terms == nullptr || decreasing(reduced))) {
-                    pair.firstLength = firstLength;
-                    pair.secondLength = secondLength;
-                    if (terms != nullptr) {
-                        for (std::size_t i = 0; i < steps; ++i) terms->add(quotients[i]);
-                    }
-                    for (std::size_t row = 0; row < 4; row += 2) {
-                        const std::size_t nx = m.length[row];
-                        const std::size_t ny = m.length[row + 1];
-                        const std::size_t left = combine(spare[row], m.entry[row], nx, c.m00,
-                                                         m.entry[row + 1], ny, c.m10);
-                        const std::size_t right = combine(spare[row + 1], m.entry[row], nx, c.m01,
-                                                          m.entry[row + 1], ny, c.m11);
-                        std::swap(spare[row], m.entry[row]);
-                        std::swap(spare[row + 1], m.entry[row + 1]);
-                        m.length[row] = left;
-                        m.length[row + 1] = right;
-                    }
-                    m.odd = m.odd != c.odd;
-                    stepped = true;
-                } else {
-                    applyCofactors(pair.first, pair.second, n, c);
+        // Limbs above the first's length are zero up to the room.
+        KESTO_ASSERT(pair.firstLength + pair.firstLength % 2 <= room);
+        const LehmerRun run = lehmerRun(pair.first, pair.second, pair.first, pair.firstLength,
+                                        pair.second, pair.secondLength, quotients, floorBits);
+        if (run.steps != 0) {
+            const Cofactors& c = run.cofactors;
+            const Pair reduced{pair.first, pair.second, run.alphaLength, run.betaLength};
+            if (bitLength(pair.first, run.alphaLength) >= floorBits &&
+                bitLength(pair.second, run.betaLength) >= floorBits &&
+                (terms == nullptr || decreasing(reduced))) {
+                pair.firstLength = run.alphaLength;
+                pair.secondLength = run.betaLength;
+                if (terms != nullptr) {
+                    for (std::size_t i = 0; i < run.steps; ++i) terms->add(quotients[i]);
                 }
+                for (std::size_t row = 0; row < 4; row += 2) {
+                    const std::size_t nx = m.length[row];
+                    const std::size_t ny = m.length[row + 1];
+                    const std::size_t left = writeCombination(spare[row], m.entry[row], nx, c.m00,
+                                                              m.entry[row + 1], ny, c.m10);
+                    const std::size_t right = writeCombination(spare[row + 1], m.entry[row], nx,
+                                                               c.m01, m.entry[row + 1], ny, c.m11);
+                    std::swap(spare[row], m.entry[row]);
+                    std::swap(spare[row + 1], m.entry[row + 1]);
+                    m.length[row] = left;
+                    m.length[row + 1] = right;
+                }
+                m.odd = m.odd != c.odd;
+                stepped = true;
+            } else {
+                applyCofactors(pair.first, pair.second, pair.firstLength + pair.firstLength % 2, c);
             }
         }
         if (!stepped && !divisionStep(pair, room, &m, floorBits, arena, terms)) break;
@@ -345,7 +330,7 @@ bool reduceByRuns(Pair& pair, std::size_t room, Matrix& m, std::size_t floorBits
 
 // The limbs one level of the recursion and everything below it take for a
 // pair of the given room (the longer number's length plus at least 2).
-std::size_t scratchForReduce(std::size_t room) {
+std::size_t scratchForReduceToHalf(std::size_t room) {
     // Runs: their pair and entries, and a division step's quotient,
     // remainder and entry.
     const std::size_t runs = 2 * room + 4 * (room + 4) + 4 * room + 8;
@@ -353,7 +338,7 @@ std::size_t scratchForReduce(std::size_t room) {
     const std::size_t topRoom = (room - 1) / 2 + 2;  // ceil((room - 2) / 2) + 2
     const std::size_t held = 2 * topRoom + 4 * (topRoom + 4);
     const std::size_t apply = 2 * room + 2 * (room + topRoom + 4) + 2 * (2 * room + 8);
-    return held + std::max({scratchForReduce(topRoom), apply, runs});
+    return held + std::max({scratchForReduceToHalf(topRoom), apply, runs});
 }
 
 // (alpha; beta) = sub^-1 (first; second), written over the pair when both
@@ -380,10 +365,10 @@ bool applyReduction(Pair& pair, std::size_t room, Matrix* m, const Matrix& sub, 
     const std::size_t leadingLengths[2] = {top.firstLength, top.secondLength};
     bool valid = true;
     for (std::size_t i = 0; i < 2 && valid; ++i) {
-        std::size_t np = product(p, sub.entry[plus[i][0]], sub.length[plus[i][0]], operands[i][0],
-                                 operandLengths[i][0]);
-        std::size_t nq = product(q, sub.entry[plus[i][1]], sub.length[plus[i][1]], operands[i][1],
-                                 operandLengths[i][1]);
+        std::size_t np = writeProduct(p, sub.entry[plus[i][0]], sub.length[plus[i][0]],
+                                      operands[i][0], operandLengths[i][0]);
+        std::size_t nq = writeProduct(q, sub.entry[plus[i][1]], sub.length[plus[i][1]],
+                                      operands[i][1], operandLengths[i][1]);
         if (sub.odd) {
             std::swap(p, q);
             std::swap(np, nq);
@@ -442,11 +427,12 @@ bool applyReduction(Pair& pair, std::size_t room, Matrix* m, const Matrix& sub, 
                 std::size_t entries[2];
                 Limb* outputs[2] = {results[0], results[1]};
                 for (std::size_t column = 0; column < 2; ++column) {
-                    std::size_t nl = product(left, m->entry[row], m->length[row], sub.entry[column],
-                                             sub.length[column]);
-                    const std::size_t nr = product(right, m->entry[row + 1], m->length[row + 1],
-                                                   sub.entry[column + 2], sub.length[column + 2]);
-                    nl = sum(left, left, nl, right, nr);
+                    std::size_t nl = writeProduct(left, m->entry[row], m->length[row],
+                                                  sub.entry[column], sub.length[column]);
+                    const std::size_t nr =
+                        writeProduct(right, m->entry[row + 1], m->length[row + 1],
+                                     sub.entry[column + 2], sub.length[column + 2]);
+                    nl = writeSum(left, left, nl, right, nr);
                     KESTO_ASSERT(nl <= room);
                     setLimbs(outputs[column], room, left, nl);
                     entries[column] = nl;
@@ -463,7 +449,7 @@ bool applyReduction(Pair& pair, std::size_t room, Matrix* m, const Matrix& sub, 
     return true;
 }
 
-bool reduce(Pair& pair, std::size_t room, Matrix& m, Arena& arena, Terms* terms);
+bool reduceToHalf(Pair& pair, std::size_t room, Matrix& m, Arena& arena, Terms* terms);
 
 // Reduces the pair by a reduction of its limbs from `dropped` up.
 bool reduceByLeadingPart(Pair& pair, std::size_t room, Matrix* m, std::size_t dropped,
@@ -479,7 +465,7 @@ bool reduceByLeadingPart(Pair& pair, std::size_t room, Matrix* m, std::size_t dr
     Matrix sub = takeIdentity(arena, topRoom + 4);
     const std::size_t termsMark = terms != nullptr ? terms->mark() : 0;
     const bool reduced =
-        reduce(top, topRoom, sub, arena, terms) &&
+        reduceToHalf(top, topRoom, sub, arena, terms) &&
         applyReduction(pair, room, m, sub, top, dropped, floorBits, arena, terms != nullptr);
     if (!reduced && terms != nullptr) terms->truncate(termsMark);
     arena.release(mark);
@@ -489,8 +475,8 @@ bool reduceByLeadingPart(Pair& pair, std::size_t room, Matrix* m, std::size_t dr
 // For the pair of the level (first >= second, room at least the first's
 // length plus 2): a reduction that holds for any longer pair beginning with
 // these bits, both numbers kept at half the first's bits plus 2.
-bool reduce(Pair& pair, std::size_t room, Matrix& m, Arena& arena, Terms* terms) {
-    order(pair, &m);
+bool reduceToHalf(Pair& pair, std::size_t room, Matrix& m, Arena& arena, Terms* terms) {
+    putLargerFirst(pair, &m);
     if (pair.secondLength == 0) return false;
     const std::size_t n = pair.firstLength;
     const std::size_t floorBits = bitLength(pair.first, n) / 2 + 2;
@@ -499,9 +485,9 @@ bool reduce(Pair& pair, std::size_t room, Matrix& m, Arena& arena, Terms* terms)
     // The leading half reduces to a quarter, and so the whole to three
     // quarters of the bits.
     bool progress = reduceByLeadingPart(pair, room, &m, n / 2, floorBits, arena, terms);
-    order(pair, &m);
+    putLargerFirst(pair, &m);
     progress = divisionStep(pair, room, &m, floorBits, arena, terms) || progress;
-    order(pair, &m);
+    putLargerFirst(pair, &m);
     // The second half may take off only what lies above the floor plus the
     // margin, from the leading bits of twice that.
     const std::size_t firstBits = bitLength(pair.first, pair.firstLength);
@@ -524,14 +510,14 @@ void reduceWhileLong(Int& a, Int& b, const std::function<void(const Int&)>* term
     const std::size_t topRoom = room;  // the leading two thirds, rounded up generously
     Arena arena(
         2 * room + 2 * topRoom + 4 * (topRoom + 4) +
-        std::max(scratchForReduce(topRoom), 2 * room + 2 * (room + topRoom + 4) + 2 * room));
+        std::max(scratchForReduceToHalf(topRoom), 2 * room + 2 * (room + topRoom + 4) + 2 * room));
     Pair pair{arena.take(room), arena.take(room), a.limbCount(), b.limbCount()};
     setLimbs(pair.first, room, a.limbData(), pair.firstLength);
     setLimbs(pair.second, room, b.limbData(), pair.secondLength);
     Terms terms;
     Terms* const kept = term != nullptr ? &terms : nullptr;
     while (pair.secondLength >= thresholds.halfGcd) {
-        if (kept == nullptr) order(pair, nullptr);
+        if (kept == nullptr) putLargerFirst(pair, nullptr);
         const std::size_t firstBits = bitLength(pair.first, pair.firstLength);
         const std::size_t secondBits = bitLength(pair.second, pair.secondLength);
         // A reduction of the leading two thirds takes off a third; the
@@ -547,7 +533,7 @@ void reduceWhileLong(Int& a, Int& b, const std::function<void(const Int&)>* term
         }
         if (pair.secondLength == 0) break;
     }
-    if (kept == nullptr) order(pair, nullptr);
+    if (kept == nullptr) putLargerFirst(pair, nullptr);
     a = Int::fromMagnitude(pair.first, pair.firstLength);
     b = Int::fromMagnitude(pair.second, pair.secondLength);
 }

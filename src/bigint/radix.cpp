@@ -21,6 +21,7 @@
 #include "bigint/divide.h"
 #include "bigint/multiply.h"
 #include "bigint/thresholds.h"
+#include "bigint/word.h"
 
 namespace kesto::bigint {
 namespace {
@@ -142,8 +143,11 @@ std::vector<Limb> digitsToLimbsOctal(const Digit* digits, std::size_t count) {
 }
 
 // The value of the `length` digits below digits[next], most significant
-// first; moves next down past them.
+// first; moves next down past them. Radix 10 has its own copy with the
+// radix a constant, a shift and an add where a multiplication would be.
+template <std::uint32_t kRadix = 0>
 Limb hornerChunk(const Digit* digits, std::size_t& next, std::size_t length, std::uint32_t radix) {
+    if constexpr (kRadix != 0) radix = kRadix;
     Limb value = 0;
     for (std::size_t j = 0; j < length; ++j) {
         const Limb digit = digits[--next];
@@ -153,74 +157,28 @@ Limb hornerChunk(const Digit* digits, std::size_t& next, std::size_t length, std
     return value;
 }
 
-std::vector<Limb> digitsToLimbsGeneral(const Digit* digits, std::size_t count,
-                                       std::uint32_t radix) {
-    const RadixInfo info = radixInfoFor(radix);
-    const std::size_t perLimb = info.digitsPerLimb;
-    std::vector<Limb> limbs(count / perLimb + 1);
-    std::size_t next = count;
-    limbs[0] = hornerChunk(digits, next, count % perLimb, radix);
-    // Only the limbs in use so far take part; the ones above them are 0.
-    std::size_t used = 1;
-    while (next != 0) {
-        const Limb chunk = hornerChunk(digits, next, perLimb, radix);
-        const Limb high = multiplyByLimb(limbs.data(), limbs.data(), used, info.bigBase);
-        if (high != 0) {
-            KESTO_ASSERT(used < limbs.size());
-            limbs[used++] = high;
-        }
-        // The chunk is a whole limb, not a 0-or-1 carry: add it to the lowest
-        // limb here and let addCarry propagate what overflows.
-        const DoubleLimb lowest = DoubleLimb{limbs[0]} + chunk;
-        limbs[0] = static_cast<Limb>(lowest);
-        const Limb carry = addCarry(limbs.data() + 1, limbs.data() + 1,
-                                    static_cast<Limb>(lowest >> kLimbBits), used - 1);
-        if (carry != 0) {
-            KESTO_ASSERT(used < limbs.size());
-            limbs[used++] = carry;
-        }
+// The chunks of the digits, digits in radix bigBase, least significant
+// first: k digits each but the top one, which has what is left.
+template <std::uint32_t kRadix = 0>
+void digitsToChunksIn(const Digit* digits, std::size_t count, std::uint32_t radix,
+                      std::size_t perChunk, Limb* chunks) {
+    std::size_t j = 0;
+    for (std::size_t top = perChunk; top < count; top += perChunk) {
+        std::size_t next = top;
+        chunks[j++] = hornerChunk<kRadix>(digits, next, perChunk, radix);
     }
-    limbs.resize(used);
-    return limbs;
+    std::size_t next = count;
+    chunks[j] = hornerChunk<kRadix>(digits, next, count - j * perChunk, radix);
 }
 
-#if defined(__SIZEOF_INT128__)
-// Radix 10 on 64-bit words: M = M * 10^18 + the next 18 digits gives the same
-// value as nine digits per limb, in a quarter of the word operations.
-std::vector<Limb> decimalDigitsToLimbs(const Digit* digits, std::size_t count) {
-    constexpr std::uint64_t kBase = 1000000000000000000u;  // 10^18
-    constexpr std::size_t kDigitsPerWord = 18;
-    const std::size_t capacity = count / kDigitsPerWord + 2;
-    std::vector<Limb> limbs(2 * capacity);
-    std::vector<std::uint64_t> scratch(capacity);
-    std::uint64_t* words = scratch.data();
-    std::size_t next = count;
-    auto chunkOf = [&](std::size_t length) {
-        std::uint64_t value = 0;
-        for (std::size_t j = 0; j < length; ++j) value = value * 10 + digits[--next];
-        return value;
-    };
-    words[0] = chunkOf(count % kDigitsPerWord);
-    std::size_t used = 1;
-    while (next != 0) {
-        unsigned __int128 carry = chunkOf(kDigitsPerWord);
-        for (std::size_t i = 0; i < used; ++i) {
-            const unsigned __int128 product =
-                static_cast<unsigned __int128>(words[i]) * kBase + carry;
-            words[i] = static_cast<std::uint64_t>(product);
-            carry = product >> 64;
-        }
-        if (carry != 0) words[used++] = static_cast<std::uint64_t>(carry);
+// The number of chunks is (count + k - 1) / k.
+void digitsToChunks(const Digit* digits, std::size_t count, std::uint32_t radix, Limb* chunks) {
+    if (radix == 10) {
+        digitsToChunksIn<10>(digits, count, radix, kRadix10Info.digitsPerLimb, chunks);
+    } else {
+        digitsToChunksIn(digits, count, radix, radixInfoFor(radix).digitsPerLimb, chunks);
     }
-    for (std::size_t i = 0; i < used; ++i) {
-        limbs[2 * i] = static_cast<Limb>(words[i]);
-        limbs[2 * i + 1] = static_cast<Limb>(words[i] >> kLimbBits);
-    }
-    secureWipe(words, used * sizeof(std::uint64_t));
-    limbs.resize(2 * used);
-    return limbs;
 }
-#endif
 
 // The powers bigBase^(2^i) for i = 0, 1, ..., each squared from the one
 // before into one block that is sized up front: entry i has room for 2^i
@@ -330,51 +288,27 @@ std::size_t lowerHalfExponent(std::size_t c) {
 
 // The limbs of the number whose digits in radix bigBase are chunks[0..c),
 // least significant first, into out[0..c] (c limbs hold it; any limb above
-// comes out 0): M = M * bigBase + the next chunk, from the top chunk down.
+// comes out 0): M = M * bigBase^2 + the next two chunks, from the top down,
+// on words made of out's limbs in pairs.
 void chunksToLimbsBasecase(const Limb* chunks, std::size_t c, Limb bigBase, Limb* out) {
     clearLimbs(out, c + 1);
-#if defined(__SIZEOF_INT128__)
-    // Two chunks at a time on 64-bit words, M = M * bigBase^2 + the next
-    // pair, kept in out as pairs of limbs: a quarter of the word operations.
-    const std::uint64_t base = DoubleLimb{bigBase} * bigBase;
-    auto word = [out](std::size_t i) {
-        return DoubleLimb{out[2 * i]} | (DoubleLimb{out[2 * i + 1]} << kLimbBits);
-    };
-    auto setWord = [out](std::size_t i, std::uint64_t value) {
-        out[2 * i] = static_cast<Limb>(value);
-        out[2 * i + 1] = static_cast<Limb>(value >> kLimbBits);
-    };
+    const Word base = Word{bigBase} * bigBase;
     std::size_t next = c;
     if (c % 2 != 0) out[0] = chunks[--next];
     std::size_t words = 1;
     while (next != 0) {
         next -= 2;
-        unsigned __int128 carry = DoubleLimb{chunks[next + 1]} * bigBase + chunks[next];
+        Word carry = Word{chunks[next + 1]} * bigBase + chunks[next];
         for (std::size_t i = 0; i < words; ++i) {
-            const unsigned __int128 product =
-                static_cast<unsigned __int128>(word(i)) * base + carry;
-            setWord(i, static_cast<std::uint64_t>(product));
-            carry = product >> 64;
+            Word high;
+            setWordAt(out, i, multiplyAdd(wordAt(out, i), base, carry, high));
+            carry = high;
         }
         if (carry != 0) {
             KESTO_ASSERT(2 * words + 1 <= c);
-            setWord(words++, static_cast<std::uint64_t>(carry));
+            setWordAt(out, words++, carry);
         }
     }
-#else
-    out[0] = chunks[c - 1];
-    std::size_t used = 1;
-    for (std::size_t next = c - 1; next-- > 0;) {
-        const Limb high = multiplyByLimb(out, out, used, bigBase);
-        if (high != 0) out[used++] = high;
-        const DoubleLimb lowest = DoubleLimb{out[0]} + chunks[next];
-        out[0] = static_cast<Limb>(lowest);
-        const Limb carry =
-            addCarry(out + 1, out + 1, static_cast<Limb>(lowest >> kLimbBits), used - 1);
-        if (carry != 0) out[used++] = carry;
-    }
-    KESTO_ASSERT(used <= c);
-#endif
 }
 
 // Scratch limbs that chunksToLimbsHalving needs for c chunks: the converted
@@ -407,22 +341,22 @@ void chunksToLimbsHalving(const Limb* chunks, std::size_t c, Limb bigBase, const
     KESTO_ASSERT(carry == 0);
 }
 
-// digitsToLimbsGeneral by halves, for long texts.
-std::vector<Limb> digitsToLimbsHalving(const Digit* digits, std::size_t count,
-                                       std::uint32_t radix) {
+// The number of the digits (radix not a power of two), by halves for long
+// texts.
+std::vector<Limb> digitsToLimbsByChunks(const Digit* digits, std::size_t count,
+                                        std::uint32_t radix) {
     const RadixInfo info = radixInfoFor(radix);
     const std::size_t perLimb = info.digitsPerLimb;
     const std::size_t c = (count + perLimb - 1) / perLimb;
     ScratchLimbs chunks(c);
-    for (std::size_t j = 0, next = 0; j < c; ++j) {
-        const std::size_t end = std::min(count, next + perLimb);
-        std::size_t top = end;
-        chunks.data()[j] = hornerChunk(digits, top, end - next, radix);
-        next = end;
+    digitsToChunks(digits, count, radix, chunks.data());
+    std::vector<Limb> limbs(c + 1);
+    if (c <= thresholds.textToLimbsSplit) {
+        chunksToLimbsBasecase(chunks.data(), c, info.bigBase, limbs.data());
+        return limbs;
     }
     const Powers powers = powersFor(radix, info.bigBase, c >= 2 ? lowerHalfExponent(c) + 1 : 1);
     ScratchLimbs scratch(chunksToLimbsScratch(c));
-    std::vector<Limb> limbs(c + 1);
     chunksToLimbsHalving(chunks.data(), c, info.bigBase, *powers.table, limbs.data(),
                          scratch.data());
     return limbs;
@@ -437,15 +371,8 @@ std::vector<Limb> digitsToLimbs(const Digit* digits, std::size_t count, std::uin
         limbs = digitsToLimbsPow2(digits, count, static_cast<unsigned>(bits));
     } else if (bits >= 0) {
         limbs = digitsToLimbsOctal(digits, count);
-    } else if (count > thresholds.textToLimbsSplit * radixInfoFor(radix).digitsPerLimb) {
-        limbs = digitsToLimbsHalving(digits, count, radix);
     } else {
-#if defined(__SIZEOF_INT128__)
-        limbs = radix == 10 ? decimalDigitsToLimbs(digits, count)
-                            : digitsToLimbsGeneral(digits, count, radix);
-#else
-        limbs = digitsToLimbsGeneral(digits, count, radix);
-#endif
+        limbs = digitsToLimbsByChunks(digits, count, radix);
     }
     limbs.resize(significantLength(limbs.data(), limbs.size()));
     KESTO_ASSERT(!limbs.empty());

@@ -46,6 +46,29 @@ inline void storeWord(Limb* limbs, Word word) noexcept {
 #endif
 }
 
+// a * b + c, its high word to `high`: never more than two words, since
+// (2^64 - 1)^2 + 2^64 - 1 < 2^128. Without the 128-bit type, from the four
+// products of the 32-bit halves.
+inline Word multiplyAdd(Word a, Word b, Word c, Word& high) noexcept {
+#if defined(__SIZEOF_INT128__)
+    const DoubleWord value = static_cast<DoubleWord>(a) * b + c;
+    high = static_cast<Word>(value >> (2 * kLimbBits));
+    return static_cast<Word>(value);
+#else
+    constexpr Word kLow = (Word{1} << kLimbBits) - 1;
+    const Word a0 = a & kLow, a1 = a >> kLimbBits;
+    const Word b0 = b & kLow, b1 = b >> kLimbBits;
+    const Word p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0;
+    // Below 3 * 2^32: the three parts of bits 32 to 63.
+    const Word middle = (p00 >> kLimbBits) + (p01 & kLow) + (p10 & kLow);
+    Word low = (middle << kLimbBits) | (p00 & kLow);
+    high = a1 * b1 + (p01 >> kLimbBits) + (p10 >> kLimbBits) + (middle >> kLimbBits);
+    low += c;
+    high += low < c ? 1 : 0;
+    return low;
+#endif
+}
+
 // Word i of a limb sequence: limbs 2i and 2i + 1.
 inline Word wordAt(const Limb* limbs, std::size_t i) noexcept { return loadWord(limbs + 2 * i); }
 inline void setWordAt(Limb* limbs, std::size_t i, Word word) noexcept {
