@@ -276,7 +276,11 @@ Powers powersFor(std::uint32_t radix, Limb bigBase, std::size_t entries,
     }
     auto built = std::make_unique<PowerTable>(bigBase, entries, stopLimbs);
     const std::size_t count = built->count();
-    if (built->limbs() > thresholds.keptPowerLimbs) return {built.get(), count, std::move(built)};
+    if (built->limbs() > thresholds.keptPowerLimbs) {
+        // The table lives on the heap: the pointer stays good once moved.
+        const PowerTable* own = built.get();
+        return {own, count, std::move(built)};
+    }
     table = std::move(built);
     return {table.get(), count, nullptr};
 }
