@@ -11,6 +11,7 @@
 #include "base/checks.h"
 #include "bigint/gcd_steps.h"
 #include "bigint/multiply.h"
+#include "bigint/scratch.h"
 #include "bigint/thresholds.h"
 #include "bigint/word.h"
 
@@ -288,8 +289,14 @@ std::size_t newtonWords() {
     return std::max<std::size_t>(limbs / 2 + limbs % 2, 4);
 }
 
-// Words of work space that divideWords needs for a divisor of dn words.
-std::size_t divideWorkWords(std::size_t dn) {
+// Words of work space that divideWords needs for a divisor of dn words:
+// the product of a quotient block and the divisor's low words that
+// subtractEstimate takes off, which divideBlock and divideSquare keep within
+// dn words. With Newton's reciprocal, the reciprocal (dn + 1 words) and
+// beside it the larger of what reciprocal needs at its top (two products of
+// dn + h + 1 and dn + 2h + 2 words for h = dn/2 + 1, below 4 dn + 8) and
+// divideByReciprocal's two products of 2 dn words.
+std::size_t divideItch(std::size_t dn) {
     return dn >= newtonWords() ? (dn + 1) + (4 * dn + 8) : dn;
 }
 
@@ -386,7 +393,7 @@ void divideByReciprocal(Limb* quotient, Limb* s, const Limb* d, std::size_t dn, 
 
 // The quotient of u (nn words) by d (dn >= 2 words, normalized) into
 // quotient[0..nn-dn], the remainder into u[0..dn); work holds
-// divideWorkWords(dn) words. A long quotient is taken dn words at a time,
+// divideItch(dn) words. A long quotient is taken dn words at a time,
 // so a long dividend costs a multiple of one square division rather than a
 // product of the two lengths.
 void divideWords(Limb* quotient, Limb* u, std::size_t nn, const Limb* d, std::size_t dn,
@@ -473,8 +480,10 @@ void divideWide(Limb* quotient, Limb* remainder, const Limb* dividend, std::size
     const std::size_t dn = (n + 1) / 2;
     const std::size_t room = (m + 1) / 2 + 1;
     const std::size_t qn = room - dn + 1;
-    ScratchLimbs scratch(2 * (room + dn + qn + divideWorkWords(dn)));
-    Limb* u = scratch.data();
+    // Zero from the start: u above the dividend, d above an odd divisor and
+    // q's top word when the spare word is dropped are read as zeros.
+    ScratchMark scratch;
+    Limb* u = scratch.take<Limb>(2 * (room + dn + qn + divideItch(dn)));
     Limb* d = words(u, room);
     Limb* q = words(d, dn);
     Limb* work = words(q, qn);
@@ -495,7 +504,6 @@ void divideWide(Limb* quotient, Limb* remainder, const Limb* dividend, std::size
     shiftWordsRight(u, dn, shift);
     copyLimbs(quotient, q, m - n + 1);
     copyLimbs(remainder, u, n);
-    // The scratch block is wiped when it goes out of scope.
 }
 
 #if KESTO_VERIFY_ENABLED
@@ -508,19 +516,20 @@ void checkDivision(const Limb* quotient, const Limb* remainder, const Limb* divi
     static std::size_t largeDivisions = 0;  // a plain counter: kesto is single-threaded
     const std::size_t ql = m - n + 1;
     if (m <= 256) {
-        ScratchLimbs expected(ql + n);
-        longDivide(expected.data(), ql, expected.data() + ql, n, dividend, m, divisor, n);
-        KESTO_ASSERT(equalLimbs(expected.data(), quotient, ql), "differs from the long division");
-        KESTO_ASSERT(equalLimbs(expected.data() + ql, remainder, n),
-                     "differs from the long division");
+        ScratchMark scratch;
+        Limb* expected = scratch.take<Limb>(ql + n);
+        longDivide(expected, ql, expected + ql, n, dividend, m, divisor, n);
+        KESTO_ASSERT(equalLimbs(expected, quotient, ql), "differs from the long division");
+        KESTO_ASSERT(equalLimbs(expected + ql, remainder, n), "differs from the long division");
         return;
     }
     if (largeDivisions++ % 4 != 0) return;
     KESTO_ASSERT(compareLimbs(remainder, divisor, n) < 0);
-    ScratchLimbs sum(m + 2);
-    multiplyInto(sum.data(), quotient, ql, divisor, n);
-    KESTO_ASSERT(addUneven(sum.data(), sum.data(), m + 1, remainder, n) == 0);
-    KESTO_ASSERT(sum.data()[m] == 0 && equalLimbs(sum.data(), dividend, m),
+    ScratchMark scratch;
+    Limb* sum = scratch.take<Limb>(m + 2);
+    multiplyInto(sum, quotient, ql, divisor, n);
+    KESTO_ASSERT(addUneven(sum, sum, m + 1, remainder, n) == 0);
+    KESTO_ASSERT(sum[m] == 0 && equalLimbs(sum, dividend, m),
                  "divisor * quotient + remainder is not the dividend");
 }
 #endif
