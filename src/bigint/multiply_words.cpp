@@ -218,10 +218,9 @@ std::size_t splitItch(std::size_t m) {
     return 5 * m + 25 * levels;
 }
 
-}  // namespace
-
-std::size_t productItch(std::size_t na, std::size_t nb) {
-    switch (productMethod(na, nb)) {
+// The words that the given method of a product or square uses.
+std::size_t productItchOf(Method method, std::size_t na, std::size_t nb) {
+    switch (method) {
         case Method::basecase: return 0;
         case Method::karatsuba: {
             const std::size_t k = (na + 1) / 2;
@@ -237,8 +236,8 @@ std::size_t productItch(std::size_t na, std::size_t nb) {
     return 0;
 }
 
-std::size_t squareItch(std::size_t n) {
-    switch (squareMethod(n)) {
+std::size_t squareItchOf(Method method, std::size_t n) {
+    switch (method) {
         case Method::basecase: return 0;
         case Method::karatsuba: {
             const std::size_t k = (n + 1) / 2;
@@ -253,6 +252,14 @@ std::size_t squareItch(std::size_t n) {
     }
     return 0;
 }
+
+}  // namespace
+
+std::size_t productItch(std::size_t na, std::size_t nb) {
+    return productItchOf(productMethod(na, nb), na, nb);
+}
+
+std::size_t squareItch(std::size_t n) { return squareItchOf(squareMethod(n), n); }
 
 namespace {
 
@@ -481,10 +488,11 @@ void basecaseSquare(Word* r, const Word* a, std::size_t n) {
     }
 }
 
-void multiplyWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
-                   Word* scratch) {
-    KESTO_ASSERT(na >= nb && nb >= 1);
-    switch (productMethod(na, nb)) {
+namespace {
+
+void multiplyWith(Method method, Word* r, const Word* a, std::size_t na, const Word* b,
+                  std::size_t nb, Word* scratch) {
+    switch (method) {
         case Method::basecase: basecaseMultiply(r, a, na, b, nb); break;
         case Method::karatsuba: karatsuba(r, a, na, b, nb, scratch); break;
         case Method::toom3: toom3(r, a, na, b, nb, scratch); break;
@@ -493,14 +501,26 @@ void multiplyWords(Word* r, const Word* a, std::size_t na, const Word* b, std::s
     }
 }
 
-void squareWords(Word* r, const Word* a, std::size_t n, Word* scratch) {
-    switch (squareMethod(n)) {
+void squareWith(Method method, Word* r, const Word* a, std::size_t n, Word* scratch) {
+    switch (method) {
         case Method::basecase: basecaseSquare(r, a, n); break;
         case Method::karatsuba: karatsubaSquare(r, a, n, scratch); break;
         case Method::toom3: toom3Square(r, a, n, scratch); break;
         case Method::pieces:
         case Method::transform: transformSquare(r, a, n, scratch); break;
     }
+}
+
+}  // namespace
+
+void multiplyWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                   Word* scratch) {
+    KESTO_ASSERT(na >= nb && nb >= 1);
+    multiplyWith(productMethod(na, nb), r, a, na, b, nb, scratch);
+}
+
+void squareWords(Word* r, const Word* a, std::size_t n, Word* scratch) {
+    squareWith(squareMethod(n), r, a, n, scratch);
 }
 
 }  // namespace words
@@ -519,10 +539,10 @@ constexpr bool kLittleEndian = false;
 #endif
 
 // Limb pairs to words and back; on a little-endian machine the bytes are the
-// same and a copy does it.
+// same and a copy does it. The destination is fresh scratch, zero, so the
+// top half of an odd count is zero already.
 void loadLimbs(Word* destination, const Limb* limbs, std::size_t count) {
     if constexpr (kLittleEndian) {
-        if (count % 2 != 0) destination[count / 2] = 0;  // the top half of an odd count
         std::memcpy(destination, limbs, count * sizeof(Limb));
     } else {
         for (std::size_t i = 0; i < count; ++i) {
@@ -597,13 +617,20 @@ void multiplyByWords(Limb* result, const Limb* a, std::size_t la, const Limb* b,
         return;
     }
     const std::size_t na = wordsFor(la), nb = wordsFor(lb);
+    // The operands' words, the product and the method's scratch, in one block.
+    const words::Method method = words::productMethod(na, nb);
     ScratchMark scratch;
-    Word* x = scratch.take<Word>(2 * (na + nb) + words::productItch(na, nb));
+    Word* x = scratch.take<Word>(2 * (na + nb) + words::productItchOf(method, na, nb));
     Word* y = x + na;
     Word* product = y + nb;
     loadLimbs(x, a, la);
     loadLimbs(y, b, lb);
-    words::multiplyWords(product, x, na, y, nb, product + na + nb);
+    // Most products are short: their rows are called directly.
+    if (method == words::Method::basecase) {
+        words::basecaseMultiply(product, x, na, y, nb);
+    } else {
+        words::multiplyWith(method, product, x, na, y, nb, product + na + nb);
+    }
     storeLimbs(result, product, la + lb);
 }
 
@@ -615,11 +642,16 @@ void squareByWords(Limb* result, const Limb* a, std::size_t n) {
         return;
     }
     const std::size_t words = wordsFor(n);
+    const words::Method method = words::squareMethod(words);
     ScratchMark scratch;
-    Word* x = scratch.take<Word>(3 * words + words::squareItch(words));
+    Word* x = scratch.take<Word>(3 * words + words::squareItchOf(method, words));
     Word* product = x + words;
     loadLimbs(x, a, n);
-    words::squareWords(product, x, words, product + 2 * words);
+    if (method == words::Method::basecase) {
+        words::basecaseSquare(product, x, words);
+    } else {
+        words::squareWith(method, product, x, words, product + 2 * words);
+    }
     storeLimbs(result, product, 2 * n);
 }
 
