@@ -38,7 +38,8 @@ public:
     };
 
     // Memory kept for the next operation once everything is released: a
-    // few MiB, enough for a product of about 40,000 limbs in one block.
+    // few MiB, enough for the scratch of a product of two 80,000-limb
+    // operands.
     static constexpr std::size_t kKeptBytes = std::size_t{4} << 20;
     // Every block starts at a multiple of this, enough for any word type.
     static constexpr std::size_t kAlignment = alignof(std::max_align_t);
