@@ -107,8 +107,10 @@ void ScratchArena::releaseChunks(Mark mark) noexcept {
     cursor_ = mark.chunk != nullptr ? mark.cursor : chunk->begin();
     limit_ = chunk->end();
 
-    // Past the bound, the chunks kept above go back to the system, the
-    // largest (topmost) first.
+    // Back at the bottom, the operation is over: past the bound, the chunks
+    // kept above go back to the system, the largest (topmost) first. Within
+    // an operation they stay, for its next part of the same size.
+    if (chunk != bottom_) return;
     std::size_t held = heldBytes();
     while (held > kKeptBytes && chunk->above != nullptr) {
         Chunk* top = chunk->above;
