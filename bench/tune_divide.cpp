@@ -1,6 +1,5 @@
-// kesto_tune divide: the divisor lengths from which the divide-and-conquer
-// division beats the schoolbook one, and the Newton reciprocal beats the
-// split, measured on 2n-by-n limb divisions.
+// kesto_tune divide: the divisor length from which the divide-and-conquer
+// division beats the schoolbook one, measured on 2n-by-n limb divisions.
 #include "tune.h"
 
 #include "bigint/divide.h"
@@ -15,15 +14,14 @@ namespace {
 
 using bigint::Limb;
 
-// Seconds for one division of 2n limbs by n with the given crossovers.
-double divisionSeconds(std::size_t n, std::size_t divideAndConquer, std::size_t newtonDivide) {
+// Seconds for one division of 2n limbs by n with the given crossover.
+double divisionSeconds(std::size_t n, std::size_t divideAndConquer) {
     std::mt19937_64 rng(n);
     std::vector<Limb> dividend(2 * n), divisor(n), quotient(n + 1), remainder(n);
     for (Limb& limb : dividend) limb = static_cast<Limb>(rng());
     for (Limb& limb : divisor) limb = static_cast<Limb>(rng());
     bigint::Thresholds setting = bigint::thresholds;
     setting.divideAndConquer = divideAndConquer;
-    setting.newtonDivide = newtonDivide;
     bigint::ScopedThresholds scope(setting);
     return secondsPerCall([&] {
         bigint::divideLimbs(quotient.data(), remainder.data(), dividend.data(), 2 * n,
@@ -39,17 +37,10 @@ const Registration divide("divide", [] {
                                          2048, 3072, 4096, 6144, 8192, 12288, 16384};
     // At size n the faster side splits once and leaves the halves to the
     // schoolbook division.
-    const std::size_t divideAndConquer = crossover(
-        "divideAndConquer", sizes, [](std::size_t n) { return divisionSeconds(n, kNever, kNever); },
-        [](std::size_t n) { return divisionSeconds(n, n, kNever); }, sizes.back());
-    report("divideAndConquer", divideAndConquer);
-    // The Newton reciprocal against the split at its own crossover.
-    const std::vector<std::size_t> large{1024, 2048, 4096, 8192, 16384, 32768, 65536};
-    report("newtonDivide",
+    report("divideAndConquer",
            crossover(
-               "newtonDivide", large,
-               [=](std::size_t n) { return divisionSeconds(n, divideAndConquer, kNever); },
-               [=](std::size_t n) { return divisionSeconds(n, divideAndConquer, n); }, 1u << 30));
+               "divideAndConquer", sizes, [](std::size_t n) { return divisionSeconds(n, kNever); },
+               [](std::size_t n) { return divisionSeconds(n, n); }, sizes.back()));
 });
 
 }  // namespace

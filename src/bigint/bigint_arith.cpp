@@ -6,7 +6,6 @@
 // equal those of the limb loops.
 #include <algorithm>
 #include <cstdint>
-#include <new>
 #include <utility>
 
 #include "base/checks.h"
@@ -15,6 +14,7 @@
 #include "bigint/int_internal.h"
 #include "bigint/lowlevel.h"
 #include "bigint/multiply.h"
+#include "bigint/scratch.h"
 #include "bigint/word.h"
 
 namespace kesto::bigint {
@@ -114,47 +114,20 @@ void multiplySignedByLimb(Limb* dest, const Limb* a, std::size_t n, Limb factor)
     return a;
 }
 
-// Room for a ScratchLimbs that only negative operands need. Nothing is
-// touched until one is made (std::optional would clear the whole inline
-// block on every call).
-class LazyScratch {
-public:
-    LazyScratch() noexcept {}
-    ~LazyScratch() {
-        if (made_) scratch()->~ScratchLimbs();
-    }
-    LazyScratch(const LazyScratch&) = delete;
-    LazyScratch& operator=(const LazyScratch&) = delete;
-
-    Limb* make(std::size_t count) {
-        KESTO_ASSERT(!made_);
-        ::new (static_cast<void*>(storage_)) ScratchLimbs(count);
-        made_ = true;
-        return scratch()->data();
-    }
-
-private:
-    ScratchLimbs* scratch() noexcept {
-        return std::launder(reinterpret_cast<ScratchLimbs*>(storage_));
-    }
-
-    alignas(ScratchLimbs) unsigned char storage_[sizeof(ScratchLimbs)];
-    bool made_ = false;
-};
-
 // |x| as limbs without zeros on top (length 0 for zero): x's own body when x
-// is not negative, else its negation written into scratch (x.length() limbs:
-// the magnitude of -2^(32k) needs one limb more than the body).
+// is not negative, else its negation taken from scratch (x.length() limbs:
+// the magnitude of -2^(32k) needs one limb more than the body). Only a
+// negative operand takes any.
 struct Magnitude {
     const Limb* limbs;
     std::size_t length;
 };
 
-Magnitude magnitudeOf(const Int& x, LazyScratch& scratch) {
+Magnitude magnitudeOf(const Int& x, ScratchMark& scratch) {
     const Limb* limbs = x.limbData();
     const std::size_t n = x.length();
     if (!x.isNegative()) return {limbs, significantLength(limbs, n - 1)};
-    Limb* magnitude = scratch.make(n);
+    Limb* magnitude = scratch.take<Limb>(n);
     negateLimbs(magnitude, limbs, n);
     return {magnitude, significantLength(magnitude, n)};
 }
@@ -258,10 +231,9 @@ Int Int::multiply(const Int& b) const {
         // -2^32 has a two-limb magnitude and takes the general product.
     }
 
-    LazyScratch longerScratch;
-    LazyScratch shorterScratch;
-    Magnitude first = magnitudeOf(longer, longerScratch);
-    Magnitude second = magnitudeOf(shorter, shorterScratch);
+    ScratchMark scratch;
+    Magnitude first = magnitudeOf(longer, scratch);
+    Magnitude second = magnitudeOf(shorter, scratch);
     if (first.length < second.length) std::swap(first, second);
     const bool negative = longer.isNegative() != shorter.isNegative();
     // The product of the magnitudes and a sign limb on top.
@@ -314,7 +286,7 @@ Int Int::divideExact(const Int& b) const {
     const std::int64_t divisorValue = twoLimbValue(b.limbData());
     const std::uint64_t divisorMagnitude = magnitudeOf(divisorValue);
     if (divisorValue == 0 || divisorMagnitude >= kLimbBase) return divide(b);
-    LazyScratch scratch;
+    ScratchMark scratch;
     const Magnitude dividend = magnitudeOf(*this, scratch);
     const bool negative = isNegative() != (divisorValue < 0);
     const std::size_t n = dividend.length + 1;
@@ -472,10 +444,9 @@ Int divModRounded(const Int& x, const Int& y, Int& r, Rounding mode) {
             std::copy_n(restLimbs.limbs, restLimbs.length, r.mutableData());
         }
     } else {
-        LazyScratch xScratch;
-        LazyScratch yScratch;
-        const Magnitude dividend = magnitudeOf(x, xScratch);
-        const Magnitude divisor = magnitudeOf(y, yScratch);
+        ScratchMark scratch;
+        const Magnitude dividend = magnitudeOf(x, scratch);
+        const Magnitude divisor = magnitudeOf(y, scratch);
         if (compareMagnitudes(dividend, divisor) < 0) {
             // The quotient truncates to zero and the remainder is x itself.
             if (dividend.length == 0 || !awayFromZero) {

@@ -11,6 +11,7 @@
 #include "base/checks.h"
 #include "bigint/gcd_steps.h"
 #include "bigint/multiply.h"
+#include "bigint/scratch.h"
 #include "bigint/thresholds.h"
 #include "bigint/word.h"
 
@@ -283,110 +284,15 @@ Word divideBlock(Limb* quotient, Limb* u, std::size_t k, const Limb* d, std::siz
     return subtractEstimate(u, quotient, k, quotientTop, d, low, product);
 }
 
-std::size_t newtonWords() {
-    const std::size_t limbs = thresholds.newtonDivide;
-    return std::max<std::size_t>(limbs / 2 + limbs % 2, 4);
-}
-
-// Words of work space that divideWords needs for a divisor of dn words.
-std::size_t divideWorkWords(std::size_t dn) {
-    return dn >= newtonWords() ? (dn + 1) + (4 * dn + 8) : dn;
-}
-
-void incrementWords(Limb* dest, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-        const Word word = wordAt(dest, i) + 1;
-        setWordAt(dest, i, word);
-        if (word != 0) return;
-    }
-}
-
-void divideWords(Limb* quotient, Limb* u, std::size_t nn, const Limb* d, std::size_t dn,
-                 Limb* work);
-
-// v[0..k] = floor((B^(2k) - 1) / d) for a normalized d of k words, by
-// Newton's iteration from the reciprocal of d's top half. work holds
-// 4k+8 words.
-void reciprocal(Limb* v, const Limb* d, std::size_t k, Limb* work) {
-    if (k < newtonWords()) {
-        Limb* numerator = work;
-        for (std::size_t i = 0; i < 2 * k; ++i) setWordAt(numerator, i, ~Word{0});
-        divideWords(v, numerator, 2 * k, d, k, words(work, 2 * k));
-        return;
-    }
-    // The top h words give about h words of the reciprocal; one step
-    // doubles that to more than k.
-    const std::size_t h = k / 2 + 1;
-    const std::size_t low = k - h;
-    reciprocal(words(v, low), words(d, low), h, work);
-    clearLimbs(v, 2 * low);
-    const Limb* top = words(v, low);  // h+1 words
-
-    // e = B^(k+h) - d*top, with |e| below 2*B^k; its magnitude replaces t.
-    Limb* t = work;
-    multiplyWords(t, d, k, top, h + 1);
-    const bool negative = wordAt(t, k + h) != 0;
-    if (negative) {
-        setWordAt(t, k + h, wordAt(t, k + h) - 1);
-    } else {
-        // B^(k+h) - t is the negation of t over k+h words.
-        Word borrow = 0;
-        for (std::size_t i = 0; i < k + h; ++i) {
-            const Word word = wordAt(t, i);
-            setWordAt(t, i, 0 - word - borrow);
-            borrow = (word != 0 || borrow != 0) ? 1 : 0;
-        }
-    }
-    // v += top * e / B^(2h), the Newton step v + v*(1 - d*v) in fixed point.
-    Limb* step = words(t, k + h + 1);
-    multiplyWords(step, top, h + 1, t, k + h + 1);
-    const Word overflow = negative ? subWords(v, v, words(step, 2 * h), k + 1)
-                                   : addWords(v, v, words(step, 2 * h), k + 1);
-    KESTO_ASSERT(overflow == 0 && wordAt(step, 2 * h + k + 1) == 0);
-    (void)overflow;
-
-    // The step leaves v within a few units; make it exact:
-    // 0 <= (B^(2k) - 1) - v*d < d.
-    Limb* product = work;
-    multiplyWords(product, v, k + 1, d, k);
-    while (wordAt(product, 2 * k) != 0) {
-        const Word borrow = subWords(product, product, d, k);
-        if (borrow != 0) decrementWords(words(product, k), k + 1);
-        decrementWords(v, k + 1);
-    }
-    for (std::size_t i = 0; i < 2 * k; ++i) setWordAt(product, i, ~wordAt(product, i));
-    while (!allZero(words(product, k), 2 * k) || compareWords(product, d, k) >= 0) {
-        if (subWords(product, product, d, k) != 0) decrementWords(words(product, k), k);
-        incrementWords(v, k + 1);
-    }
-}
-
-// quotient[0..dn) = floor(s / d) for s of 2dn words whose top dn are below
-// the normalized d, with v = reciprocal of d; the remainder replaces
-// s[0..dn). work holds 4dn words.
-void divideByReciprocal(Limb* quotient, Limb* s, const Limb* d, std::size_t dn, const Limb* v,
-                        Limb* work) {
-    // The estimate floor(s_top * v / B^dn) from the top dn words of s is
-    // never too big and at most a few units too small.
-    Limb* estimate = work;
-    multiplyWords(estimate, words(s, dn), dn, v, dn);
-    const Word carry = addWords(quotient, words(estimate, dn), words(s, dn), dn);
-    KESTO_ASSERT(carry == 0);
-    (void)carry;
-    Limb* product = words(work, 2 * dn);
-    multiplyWords(product, quotient, dn, d, dn);
-    const Word borrow = subWords(s, s, product, 2 * dn);
-    KESTO_ASSERT(borrow == 0);
-    (void)borrow;
-    while (wordAt(s, dn) != 0 || compareWords(s, d, dn) >= 0) {
-        setWordAt(s, dn, wordAt(s, dn) - subWords(s, s, d, dn));
-        incrementWords(quotient, dn);
-    }
-}
+// Words of work space that divideWords needs for a divisor of dn words:
+// the product of a quotient block and the divisor's low words that
+// subtractEstimate takes off, which divideBlock and divideSquare keep within
+// dn words.
+std::size_t divideItch(std::size_t dn) { return dn; }
 
 // The quotient of u (nn words) by d (dn >= 2 words, normalized) into
 // quotient[0..nn-dn], the remainder into u[0..dn); work holds
-// divideWorkWords(dn) words. A long quotient is taken dn words at a time,
+// divideItch(dn) words. A long quotient is taken dn words at a time,
 // so a long dividend costs a multiple of one square division rather than a
 // product of the two lengths.
 void divideWords(Limb* quotient, Limb* u, std::size_t nn, const Limb* d, std::size_t dn,
@@ -399,26 +305,15 @@ void divideWords(Limb* quotient, Limb* u, std::size_t nn, const Limb* d, std::si
         setWordAt(quotient, qn, schoolbookDivide(quotient, u, nn, d, dn, top));
         return;
     }
-    // Above the Newton crossover every whole block divides by one
-    // reciprocal of d, computed once.
-    const bool newton = dn >= newtonWords() && qn >= newtonWords();
-    Limb* v = work;
-    Limb* product = newton ? words(work, dn + 1) : work;
-    if (newton) reciprocal(v, d, dn, product);
-
     // The odd-sized block at the top first, then whole blocks, each
     // dividing the remainder so far with the next dn words of u below it.
+    Limb* product = work;
     const std::size_t first = qn % dn;
     std::size_t position = qn - first;
     Word quotientTop = 0;
     if (first != 0) {
         quotientTop =
             divideBlock(words(quotient, position), words(u, position), first, d, dn, top, product);
-    } else if (newton) {
-        if (compareWords(words(u, qn), d, dn) >= 0) {
-            subWords(words(u, qn), words(u, qn), d, dn);
-            quotientTop = 1;
-        }
     } else {
         position -= dn;
         quotientTop =
@@ -427,14 +322,10 @@ void divideWords(Limb* quotient, Limb* u, std::size_t nn, const Limb* d, std::si
     setWordAt(quotient, qn, quotientTop);
     while (position > 0) {
         position -= dn;
-        if (newton) {
-            divideByReciprocal(words(quotient, position), words(u, position), d, dn, v, product);
-        } else {
-            const Word overflow =
-                divideBlock(words(quotient, position), words(u, position), dn, d, dn, top, product);
-            KESTO_ASSERT(overflow == 0);
-            (void)overflow;
-        }
+        const Word overflow =
+            divideBlock(words(quotient, position), words(u, position), dn, d, dn, top, product);
+        KESTO_ASSERT(overflow == 0);
+        (void)overflow;
     }
 }
 
@@ -473,8 +364,10 @@ void divideWide(Limb* quotient, Limb* remainder, const Limb* dividend, std::size
     const std::size_t dn = (n + 1) / 2;
     const std::size_t room = (m + 1) / 2 + 1;
     const std::size_t qn = room - dn + 1;
-    ScratchLimbs scratch(2 * (room + dn + qn + divideWorkWords(dn)));
-    Limb* u = scratch.data();
+    // Zero from the start: u above the dividend, d above an odd divisor and
+    // q's top word when the spare word is dropped are read as zeros.
+    ScratchMark scratch;
+    Limb* u = scratch.take<Limb>(2 * (room + dn + qn + divideItch(dn)));
     Limb* d = words(u, room);
     Limb* q = words(d, dn);
     Limb* work = words(q, qn);
@@ -495,7 +388,6 @@ void divideWide(Limb* quotient, Limb* remainder, const Limb* dividend, std::size
     shiftWordsRight(u, dn, shift);
     copyLimbs(quotient, q, m - n + 1);
     copyLimbs(remainder, u, n);
-    // The scratch block is wiped when it goes out of scope.
 }
 
 #if KESTO_VERIFY_ENABLED
@@ -508,19 +400,20 @@ void checkDivision(const Limb* quotient, const Limb* remainder, const Limb* divi
     static std::size_t largeDivisions = 0;  // a plain counter: kesto is single-threaded
     const std::size_t ql = m - n + 1;
     if (m <= 256) {
-        ScratchLimbs expected(ql + n);
-        longDivide(expected.data(), ql, expected.data() + ql, n, dividend, m, divisor, n);
-        KESTO_ASSERT(equalLimbs(expected.data(), quotient, ql), "differs from the long division");
-        KESTO_ASSERT(equalLimbs(expected.data() + ql, remainder, n),
-                     "differs from the long division");
+        ScratchMark scratch;
+        Limb* expected = scratch.take<Limb>(ql + n);
+        longDivide(expected, ql, expected + ql, n, dividend, m, divisor, n);
+        KESTO_ASSERT(equalLimbs(expected, quotient, ql), "differs from the long division");
+        KESTO_ASSERT(equalLimbs(expected + ql, remainder, n), "differs from the long division");
         return;
     }
     if (largeDivisions++ % 4 != 0) return;
     KESTO_ASSERT(compareLimbs(remainder, divisor, n) < 0);
-    ScratchLimbs sum(m + 2);
-    multiplyInto(sum.data(), quotient, ql, divisor, n);
-    KESTO_ASSERT(addUneven(sum.data(), sum.data(), m + 1, remainder, n) == 0);
-    KESTO_ASSERT(sum.data()[m] == 0 && equalLimbs(sum.data(), dividend, m),
+    ScratchMark scratch;
+    Limb* sum = scratch.take<Limb>(m + 2);
+    multiplyInto(sum, quotient, ql, divisor, n);
+    KESTO_ASSERT(addUneven(sum, sum, m + 1, remainder, n) == 0);
+    KESTO_ASSERT(sum[m] == 0 && equalLimbs(sum, dividend, m),
                  "divisor * quotient + remainder is not the dividend");
 }
 #endif

@@ -2,6 +2,7 @@
 
 #include "base/checks.h"
 #include "base/wipe.h"
+#include "bigint/scratch.h"
 
 #include <cstring>
 
@@ -259,10 +260,11 @@ void longDivide(Limb* quotient, std::size_t q, Limb* remainder, std::size_t r, c
     KESTO_ASSERT(r >= n);
     (void)r;
 
-    // One block for the running remainder U and the normalised divisor V.
+    // One block for the running remainder U and the normalised divisor V;
+    // U's limbs above m start zero.
     const std::size_t uLength = m + n + 1;
-    ScratchLimbs scratch(uLength + n);
-    Limb* u = scratch.data();
+    ScratchMark scratch;
+    Limb* u = scratch.take<Limb>(uLength + n);
     Limb* v = u + uLength;
 
     // Shift so that the divisor's top bit is set; the quotient estimates
@@ -296,7 +298,6 @@ void longDivide(Limb* quotient, std::size_t q, Limb* remainder, std::size_t r, c
     }
 
     shiftRightBits(remainder, u, shift, n);
-    // The scratch block is wiped when it goes out of scope.
 }
 
 // ---- Scratch ----------------------------------------------------------------

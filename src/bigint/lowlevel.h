@@ -83,7 +83,10 @@ void longDivide(Limb* quotient, std::size_t q, Limb* remainder, std::size_t r, c
                 std::size_t m, const Limb* divisor, std::size_t n);
 
 // A zero-filled scratch block of limbs that is wiped before it is released.
-// Small blocks live inside the object, so short operations do not allocate.
+// Small blocks live inside the object, larger ones on the heap. Operations
+// take their scratch from the arena (scratch.h); this block remains for
+// memory that outlives an operation (radix's kept tables) and in the code
+// not yet moved to the arena.
 class ScratchLimbs {
 public:
     explicit ScratchLimbs(std::size_t count) : data_(inline_), size_(count) {

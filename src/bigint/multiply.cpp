@@ -2,6 +2,7 @@
 
 #include "base/checks.h"
 #include "bigint/multiply_words.h"
+#include "bigint/scratch.h"
 #include "bigint/word.h"
 
 #include <algorithm>
@@ -172,10 +173,10 @@ void combineMiddle(Limb* window, std::size_t w, const Limb* middle, std::size_t 
 // the first la+lb limbs of result against it.
 void checkProduct(const Limb* result, const Limb* a, std::size_t la, const Limb* b,
                   std::size_t lb) {
-    ScratchLimbs reference(la + lb);
-    schoolbookMultiply(reference.data(), a, la, b, lb);
-    KESTO_ASSERT(equalLimbs(result, reference.data(), la + lb),
-                 "differs from the schoolbook product");
+    ScratchMark scratch;
+    Limb* reference = scratch.take<Limb>(la + lb);
+    schoolbookMultiply(reference, a, la, b, lb);
+    KESTO_ASSERT(equalLimbs(result, reference, la + lb), "differs from the schoolbook product");
 }
 
 // a mod p for a prime p below 2^32, from the top limb down.
@@ -298,8 +299,9 @@ void karatsubaMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* 
     const std::size_t lsa = highA + 1;
     const std::size_t lsb = std::max(highB, k) + 1;
 
-    ScratchLimbs block(total + 2 * (lsa + lsb));
-    Limb* z0 = block.data();
+    // z0, z2 and z1 are multiplyInto's outputs, which want zeros.
+    ScratchMark scratch;
+    Limb* z0 = scratch.take<Limb>(total + 2 * (lsa + lsb));
     Limb* z2 = z0 + 2 * k;
     Limb* sa = z2 + (total - 2 * k);
     Limb* sb = sa + lsa;
@@ -403,8 +405,8 @@ void karatsubaSquare(Limb* result, const Limb* a, std::size_t n) {
     const std::size_t high = n - k;
     const std::size_t ls = high + 1;
 
-    ScratchLimbs block(2 * n + 3 * ls);
-    Limb* z0 = block.data();
+    ScratchMark scratch;
+    Limb* z0 = scratch.take<Limb>(2 * n + 3 * ls);
     Limb* z2 = z0 + 2 * k;
     Limb* s = z2 + 2 * high;
     Limb* s2 = s + ls;
@@ -424,10 +426,10 @@ void karatsubaSquare(Limb* result, const Limb* a, std::size_t n) {
 
 #if KESTO_VERIFY_ENABLED
     {
-        ScratchLimbs reference(2 * n);
-        schoolbookSquare(reference.data(), a, n);
-        KESTO_ASSERT(equalLimbs(result, reference.data(), 2 * n),
-                     "differs from the schoolbook square");
+        ScratchMark check;
+        Limb* reference = check.take<Limb>(2 * n);
+        schoolbookSquare(reference, a, n);
+        KESTO_ASSERT(equalLimbs(result, reference, 2 * n), "differs from the schoolbook square");
     }
 #endif
 }

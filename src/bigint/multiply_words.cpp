@@ -1,13 +1,13 @@
 #include "bigint/multiply_words.h"
 
 #include "base/checks.h"
-#include "base/wipe.h"
+#include "bigint/scratch.h"
 #include "bigint/thresholds.h"
 #include "bigint/transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-#include <memory>
 
 namespace kesto::bigint {
 namespace words {
@@ -192,6 +192,77 @@ Method squareMethod(std::size_t n) {
     return Method::karatsuba;
 }
 
+// Scratch of the split methods. Each works in words of its own at the front
+// of the scratch it is given and passes the rest to its parts, one part at
+// a time, so it needs its own words plus the most that one part needs. Its
+// own words, for a longer operand of m words:
+//   Karatsuba, k = ceil(m/2): the middle product, 2k words;
+//   Toom-3, k = ceil(m/3): three values of the product, 2k + 2 words each,
+//     and four of the operands (two for a square), k + 1 each: 10k + 10;
+//   pieces of nb <= ceil(m/2) words: one piece's product, 2 nb words.
+// Every part's longer operand has at most ceil(m/2) words (Toom-3's k + 1
+// too, as it runs only with m >= 2k + 1), and no part runs the transform:
+// a split runs because the shorter operand is below the transform's
+// threshold (or the product beyond its length, and any memory), and no
+// part's shorter operand is longer. Then splitItch(m) = 5m + 25 ceil(log2 m)
+// bounds what a split of m words needs, by induction over m with
+// ceil(log2 ceil(m/2)) = ceil(log2 m) - 1 for m >= 2:
+//   Karatsuba, pieces: 2k + splitItch(k) = 7k + 25 (ceil(log2 m) - 1), and
+//     7k <= 3.5m + 3.5;
+//   Toom-3: 10k + 10 + splitItch(k + 1) = 15k + 15 + 25 (ceil(log2 m) - 1),
+//     and 15k <= 5m + 10.
+// The top of a product takes its own method's words exactly and this bound
+// for the parts below.
+std::size_t splitItch(std::size_t m) {
+    const auto levels = static_cast<std::size_t>(m <= 1 ? 0 : std::bit_width(m - 1));
+    return 5 * m + 25 * levels;
+}
+
+// The words that the given method of a product or square uses.
+std::size_t productItchOf(Method method, std::size_t na, std::size_t nb) {
+    switch (method) {
+        case Method::basecase: return 0;
+        case Method::karatsuba: {
+            const std::size_t k = (na + 1) / 2;
+            return 2 * k + splitItch(k);
+        }
+        case Method::toom3: {
+            const std::size_t k = (na + 2) / 3;
+            return 10 * k + 10 + splitItch(k + 1);
+        }
+        case Method::pieces: return 2 * nb + splitItch(nb);
+        case Method::transform: return transformItch(na, nb);
+    }
+    return 0;
+}
+
+std::size_t squareItchOf(Method method, std::size_t n) {
+    switch (method) {
+        case Method::basecase: return 0;
+        case Method::karatsuba: {
+            const std::size_t k = (n + 1) / 2;
+            return 2 * k + splitItch(k);
+        }
+        case Method::toom3: {
+            const std::size_t k = (n + 2) / 3;
+            return 8 * k + 8 + splitItch(k + 1);
+        }
+        case Method::pieces:
+        case Method::transform: return transformSquareItch(n);
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::size_t productItch(std::size_t na, std::size_t nb) {
+    return productItchOf(productMethod(na, nb), na, nb);
+}
+
+std::size_t squareItch(std::size_t n) { return squareItchOf(squareMethod(n), n); }
+
+namespace {
+
 // Karatsuba's split with the difference form: the middle term is
 // z0 + z2 - (a0-a1)(b0-b1), so no sum needs an extra word. Needs
 // na >= nb > k = ceil(na/2).
@@ -353,40 +424,6 @@ void multiplyInPieces(Word* r, const Word* a, std::size_t na, const Word* b, std
     }
 }
 
-// A block of words, wiped before release; small ones live on the stack and
-// are wiped by plain volatile stores, which beat a call to memset there. Its
-// contents start undefined: every user writes before it reads.
-class ScratchWords {
-public:
-    explicit ScratchWords(std::size_t count) : data_(inline_), size_(count) {
-        if (count > kInlineWords) {
-            // Left uninitialised (new, not make_unique_for_overwrite, which the
-            // WebAssembly toolchain's library lacks).
-            heap_ = std::unique_ptr<Word[]>(new Word[count]);
-            data_ = heap_.get();
-        }
-    }
-    ~ScratchWords() {
-        if (size_ > kSmallWipe) {
-            secureWipe(data_, size_ * sizeof(Word));
-            return;
-        }
-        volatile Word* words = data_;
-        for (std::size_t i = 0; i < size_; ++i) words[i] = 0;
-    }
-    ScratchWords(const ScratchWords&) = delete;
-    ScratchWords& operator=(const ScratchWords&) = delete;
-    Word* data() { return data_; }
-
-private:
-    static constexpr std::size_t kInlineWords = 256;
-    static constexpr std::size_t kSmallWipe = 64;
-    Word* data_;
-    std::size_t size_;
-    std::unique_ptr<Word[]> heap_;
-    Word inline_[kInlineWords];
-};
-
 }  // namespace
 
 Word addWords(Word* r, const Word* x, const Word* y, std::size_t n) {
@@ -451,28 +488,39 @@ void basecaseSquare(Word* r, const Word* a, std::size_t n) {
     }
 }
 
-std::size_t productScratch(std::size_t n) { return 6 * n + 80; }
+namespace {
 
-void multiplyWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
-                   Word* scratch) {
-    KESTO_ASSERT(na >= nb && nb >= 1);
-    switch (productMethod(na, nb)) {
+void multiplyWith(Method method, Word* r, const Word* a, std::size_t na, const Word* b,
+                  std::size_t nb, Word* scratch) {
+    switch (method) {
         case Method::basecase: basecaseMultiply(r, a, na, b, nb); break;
         case Method::karatsuba: karatsuba(r, a, na, b, nb, scratch); break;
         case Method::toom3: toom3(r, a, na, b, nb, scratch); break;
         case Method::pieces: multiplyInPieces(r, a, na, b, nb, scratch); break;
-        case Method::transform: transformMultiply(r, a, na, b, nb); break;
+        case Method::transform: transformMultiply(r, a, na, b, nb, scratch); break;
     }
 }
 
-void squareWords(Word* r, const Word* a, std::size_t n, Word* scratch) {
-    switch (squareMethod(n)) {
+void squareWith(Method method, Word* r, const Word* a, std::size_t n, Word* scratch) {
+    switch (method) {
         case Method::basecase: basecaseSquare(r, a, n); break;
         case Method::karatsuba: karatsubaSquare(r, a, n, scratch); break;
         case Method::toom3: toom3Square(r, a, n, scratch); break;
         case Method::pieces:
-        case Method::transform: transformSquare(r, a, n); break;
+        case Method::transform: transformSquare(r, a, n, scratch); break;
     }
+}
+
+}  // namespace
+
+void multiplyWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                   Word* scratch) {
+    KESTO_ASSERT(na >= nb && nb >= 1);
+    multiplyWith(productMethod(na, nb), r, a, na, b, nb, scratch);
+}
+
+void squareWords(Word* r, const Word* a, std::size_t n, Word* scratch) {
+    squareWith(squareMethod(n), r, a, n, scratch);
 }
 
 }  // namespace words
@@ -491,10 +539,10 @@ constexpr bool kLittleEndian = false;
 #endif
 
 // Limb pairs to words and back; on a little-endian machine the bytes are the
-// same and a copy does it.
+// same and a copy does it. The destination is fresh scratch, zero, so the
+// top half of an odd count is zero already.
 void loadLimbs(Word* destination, const Limb* limbs, std::size_t count) {
     if constexpr (kLittleEndian) {
-        if (count % 2 != 0) destination[count / 2] = 0;  // the top half of an odd count
         std::memcpy(destination, limbs, count * sizeof(Limb));
     } else {
         for (std::size_t i = 0; i < count; ++i) {
@@ -513,11 +561,6 @@ void storeLimbs(Limb* limbs, const Word* source, std::size_t count) {
         }
     }
 }
-
-// Products whose operands fit this many words skip the scratch block: they
-// are most of all products, and there the block's set-up costs more than
-// the rows themselves.
-constexpr std::size_t kShortWords = 24;
 
 // Operands of at most two words each are multiplied in registers: for them
 // even one pass through memory costs as much as the four products.
@@ -574,29 +617,20 @@ void multiplyByWords(Limb* result, const Limb* a, std::size_t la, const Limb* b,
         return;
     }
     const std::size_t na = wordsFor(la), nb = wordsFor(lb);
-    if (na <= kShortWords && words::inLimbs(nb) < thresholds.karatsubaMultiply) {
-        Word block[4 * kShortWords];
-        Word* x = block;
-        Word* y = x + na;
-        Word* product = y + nb;
-        loadLimbs(x, a, la);
-        loadLimbs(y, b, lb);
-        words::basecaseMultiply(product, x, na, y, nb);
-        storeLimbs(result, product, la + lb);
-        secureWipe(block, 2 * (na + nb) * sizeof(Word));
-        return;
-    }
+    // The operands' words, the product and the method's scratch, in one block.
     const words::Method method = words::productMethod(na, nb);
-    const bool needsScratch =
-        method != words::Method::basecase && method != words::Method::transform;
-    const std::size_t scratch = needsScratch ? words::productScratch(na) : 0;
-    words::ScratchWords block(2 * (na + nb) + scratch);
-    Word* x = block.data();
+    ScratchMark scratch;
+    Word* x = scratch.take<Word>(2 * (na + nb) + words::productItchOf(method, na, nb));
     Word* y = x + na;
     Word* product = y + nb;
     loadLimbs(x, a, la);
     loadLimbs(y, b, lb);
-    words::multiplyWords(product, x, na, y, nb, product + na + nb);
+    // Most products are short: their rows are called directly.
+    if (method == words::Method::basecase) {
+        words::basecaseMultiply(product, x, na, y, nb);
+    } else {
+        words::multiplyWith(method, product, x, na, y, nb, product + na + nb);
+    }
     storeLimbs(result, product, la + lb);
 }
 
@@ -608,25 +642,16 @@ void squareByWords(Limb* result, const Limb* a, std::size_t n) {
         return;
     }
     const std::size_t words = wordsFor(n);
-    if (words <= kShortWords && words::inLimbs(words) < thresholds.karatsubaSquare) {
-        Word block[3 * kShortWords];
-        Word* x = block;
-        Word* product = x + words;
-        loadLimbs(x, a, n);
-        words::basecaseSquare(product, x, words);
-        storeLimbs(result, product, 2 * n);
-        secureWipe(block, 3 * words * sizeof(Word));
-        return;
-    }
     const words::Method method = words::squareMethod(words);
-    const bool needsScratch =
-        method != words::Method::basecase && method != words::Method::transform;
-    const std::size_t scratch = needsScratch ? words::productScratch(words) : 0;
-    words::ScratchWords block(3 * words + scratch);
-    Word* x = block.data();
+    ScratchMark scratch;
+    Word* x = scratch.take<Word>(3 * words + words::squareItchOf(method, words));
     Word* product = x + words;
     loadLimbs(x, a, n);
-    words::squareWords(product, x, words, product + 2 * words);
+    if (method == words::Method::basecase) {
+        words::basecaseSquare(product, x, words);
+    } else {
+        words::squareWith(method, product, x, words, product + 2 * words);
+    }
     storeLimbs(result, product, 2 * n);
 }
 

@@ -58,13 +58,15 @@ Word addWords(Word* r, const Word* x, const Word* y, std::size_t n);
 Word subWords(Word* r, const Word* x, const Word* y, std::size_t n);
 
 // r[0..na+nb) = a*b for na >= nb >= 1, by the size-chosen method. r does not
-// overlap a or b. `scratch` holds at least productScratch(na) words.
+// overlap a or b. `scratch` holds productItch(na, nb) words.
 void multiplyWords(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                    Word* scratch);
-// r[0..2n) = a*a, scratch as above.
+// r[0..2n) = a*a; `scratch` holds squareItch(n) words.
 void squareWords(Word* r, const Word* a, std::size_t n, Word* scratch);
-// Words of scratch that a product with a longer operand of n words uses.
-std::size_t productScratch(std::size_t n);
+// Words of scratch that multiplyWords and squareWords use, for the method
+// that their sizes choose (thresholds.h).
+std::size_t productItch(std::size_t na, std::size_t nb);
+std::size_t squareItch(std::size_t n);
 
 // The row-by-row methods, used below the split thresholds.
 void basecaseMultiply(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);

@@ -17,7 +17,6 @@ Thresholds lowestThresholds() {
 
     // Division.
     low.divideAndConquer = 8;
-    low.newtonDivide = 8;
 
     // Greatest common divisor.
     low.lehmerGcd = 1;

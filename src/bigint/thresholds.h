@@ -31,10 +31,8 @@ struct Thresholds {
     // Division.
     // 2026-12-14, 2 shared cores, on the word products and Toom-3: kesto_tune
     // divide put the split's crossover between 64 and 256 limbs; instruction
-    // counts of 2n-by-n divisions (n = 128 to 2048) chose 192. The Newton
-    // reciprocal lost to the split at every size up to 65536 limbs.
-    std::size_t divideAndConquer = 192;   // divisor and quotient limbs below this: schoolbook
-    std::size_t newtonDivide = 1u << 30;  // both at least this: one Newton reciprocal
+    // counts of 2n-by-n divisions (n = 128 to 2048) chose 192.
+    std::size_t divideAndConquer = 192;  // divisor and quotient limbs below this: schoolbook
 
     // Greatest common divisor. 2026-12-14, the shared 2-core build machine,
     // "kesto_tune gcd" (halfGcd 8000 there too; it chose leaves of 200 on one

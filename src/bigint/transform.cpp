@@ -1,10 +1,8 @@
 #include "bigint/transform.h"
 
 #include "base/checks.h"
-#include "base/wipe.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace kesto::bigint::words {
 
@@ -299,20 +297,6 @@ void transformLoaded(Word* x, std::size_t n, std::size_t count, const Word* root
     forward(x + h, h, roots, field);
 }
 
-class Memory {
-public:
-    explicit Memory(std::size_t count)
-        : data_(std::unique_ptr<Word[]>(new Word[count])), size_(count) {}
-    ~Memory() { secureWipe(data_.get(), size_ * sizeof(Word)); }
-    Memory(const Memory&) = delete;
-    Memory& operator=(const Memory&) = delete;
-    Word* data() { return data_.get(); }
-
-private:
-    std::unique_ptr<Word[]> data_;
-    std::size_t size_;
-};
-
 // The coefficients from their residues (each below twice its prime, in the
 // order of kFields), by Garner's method: x = v1 + v2 p1 + v3 p1 p2 < 2^186.
 class Recombination {
@@ -411,16 +395,20 @@ void recombine(Word* r, std::size_t length, const Word* residues[3], std::size_t
     }
 }
 
-void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+// Arrays of the transform's length that a product works in: the residues
+// modulo each of the three primes (kept until they are put together), the
+// roots, and the second operand's transform (not for a square).
+std::size_t workArrays(bool square) { return square ? 4 : 5; }
+
+void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                      Word* scratch) {
     const std::size_t productWords = na + nb;
     KESTO_ASSERT(transformFits(productWords));
     const bool square = b == nullptr;
     const Layout layout = chooseLayout(na, nb);
     const std::size_t n = layout.n;
-    // Three residue arrays, one for the second operand, one of roots.
-    Memory memory((square ? 4 : 5) * n);
-    Word* residues[3] = {memory.data(), memory.data() + n, memory.data() + 2 * n};
-    Word* roots = memory.data() + 3 * n;
+    Word* residues[3] = {scratch, scratch + n, scratch + 2 * n};
+    Word* roots = scratch + 3 * n;
     Word* other = roots + n;
     for (int k = 0; k < 3; ++k) {
         const Montgomery field(kFields[k].prime);
@@ -454,14 +442,21 @@ bool transformFits(std::size_t productWords) {
     return std::uint64_t{productWords} - 1 <= (std::uint64_t{1} << kMaxLengthLog);
 }
 
-void transformMultiply(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
-    KESTO_ASSERT(na >= 1 && nb >= 1);
-    multiplyOrSquare(r, a, na, b, nb);
+std::size_t transformItch(std::size_t na, std::size_t nb) {
+    return workArrays(false) * chooseLayout(na, nb).n;
 }
 
-void transformSquare(Word* r, const Word* a, std::size_t n) {
+std::size_t transformSquareItch(std::size_t n) { return workArrays(true) * chooseLayout(n, n).n; }
+
+void transformMultiply(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                       Word* scratch) {
+    KESTO_ASSERT(na >= 1 && nb >= 1);
+    multiplyOrSquare(r, a, na, b, nb, scratch);
+}
+
+void transformSquare(Word* r, const Word* a, std::size_t n, Word* scratch) {
     KESTO_ASSERT(n >= 1);
-    multiplyOrSquare(r, a, n, nullptr, n);
+    multiplyOrSquare(r, a, n, nullptr, n, scratch);
 }
 
 }  // namespace kesto::bigint::words

@@ -14,9 +14,17 @@ namespace kesto::bigint::words {
 // limit is 2^41 words, far beyond any memory).
 bool transformFits(std::size_t productWords);
 
-// r[0..na+nb) = a*b, for na, nb >= 1 with transformFits(na+nb). Allocates
-// its own working memory (several times the product's size) and wipes it.
-void transformMultiply(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
-void transformSquare(Word* r, const Word* a, std::size_t n);
+// Words of scratch that transformMultiply needs for operands of na and nb
+// words, and transformSquare for one of n: (5 or 4) times the transform's
+// length, which is the next power of 2 at or above the product's
+// coefficient count (below 2 (na + nb)).
+std::size_t transformItch(std::size_t na, std::size_t nb);
+std::size_t transformSquareItch(std::size_t n);
+
+// r[0..na+nb) = a*b, for na, nb >= 1 with transformFits(na+nb); scratch
+// holds transformItch(na, nb) words.
+void transformMultiply(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                       Word* scratch);
+void transformSquare(Word* r, const Word* a, std::size_t n, Word* scratch);
 
 }  // namespace kesto::bigint::words

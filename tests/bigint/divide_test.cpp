@@ -1,6 +1,6 @@
 // divideLimbs against GMP and against the long division, with the
 // thresholds at their defaults and forced low so that small operands take
-// the divide-and-conquer and Newton paths: sizes on both sides of each crossover, odd and
+// the divide-and-conquer path: sizes on both sides of each crossover, odd and
 // even limb counts, quotients of one limb to many blocks, and the operands
 // that stress quotient estimates (divisor top limbs that need the largest and
 // no normalizing shift, all-ones dividends, exact multiples, remainders of
@@ -104,21 +104,12 @@ TEST(DivideLimbs, MatchesGmpWithEveryPathForcedOnSmallOperands) {
 }
 
 // Crossovers of an odd and an even number of words, between the lowest
-// setting and the default, for the split alone and with the Newton
-// reciprocal above it.
+// setting and the default.
 TEST(DivideLimbs, MatchesGmpAroundChosenCrossovers) {
-    struct Setting {
-        std::size_t divideAndConquer;
-        std::size_t newtonDivide;
-        std::size_t around;
-    };
-    for (const Setting& chosen :
-         {Setting{40, 1u << 30, 40}, Setting{42, 42, 42}, Setting{16, 41, 41}}) {
+    for (const std::size_t t : {40u, 42u}) {
         Thresholds setting = thresholds;
-        setting.divideAndConquer = chosen.divideAndConquer;
-        setting.newtonDivide = chosen.newtonDivide;
+        setting.divideAndConquer = t;
         ScopedThresholds scope(setting);
-        const std::size_t t = chosen.around;
         expectShapes({t - 2, t - 1, t, t + 1, 2 * t + 1}, 3);
     }
 }

@@ -139,18 +139,73 @@ TEST(ProductMethods, TransformAroundPowersOfTwo) {
                 std::vector<Word> a(na), b(nb);
                 for (Word& w : a) w = ones ? ~Word{0} : rng();
                 for (Word& w : b) w = ones ? ~Word{0} : rng();
+                // Scratch of exactly the size asked for, so that ASan sees an overrun.
+                std::vector<Word> scratch(words::transformItch(na, nb));
                 std::vector<Word> r(na + nb, 7);
-                words::transformMultiply(r.data(), a.data(), na, b.data(), nb);
+                words::transformMultiply(r.data(), a.data(), na, b.data(), nb, scratch.data());
                 mpz_class x, y, z;
                 mpz_import(x.get_mpz_t(), na, -1, sizeof(Word), 0, 0, a.data());
                 mpz_import(y.get_mpz_t(), nb, -1, sizeof(Word), 0, 0, b.data());
                 mpz_import(z.get_mpz_t(), na + nb, -1, sizeof(Word), 0, 0, r.data());
                 ASSERT_EQ(z, x * y) << na << "x" << nb << (ones ? " ones" : "");
 
+                scratch.assign(words::transformSquareItch(na), 0);
                 std::vector<Word> s(2 * na, 7);
-                words::transformSquare(s.data(), a.data(), na);
+                words::transformSquare(s.data(), a.data(), na, scratch.data());
                 mpz_import(z.get_mpz_t(), 2 * na, -1, sizeof(Word), 0, 0, s.data());
                 ASSERT_EQ(z, x * x) << na << (ones ? " ones" : "");
+            }
+        }
+    }
+}
+
+// The word products given scratch of exactly the size that productItch or
+// squareItch gives, with guard words after it and no zeros in it: a method
+// that needs more than its Itch says overwrites a guard.
+TEST(ProductMethods, ScratchStaysWithinItsItch) {
+    using words::Word;
+    constexpr Word kGuardWord = 0x5A5A5A5A5A5A5A5Au;
+    constexpr std::size_t kGuardWords = 8;
+    // Word counts: both split shapes, Toom-3 with one-word tops, pieces,
+    // and at the default thresholds Toom-3 and the transform.
+    const std::pair<std::size_t, std::size_t> small[] = {
+        {2, 2},   {3, 3},   {5, 4},    {7, 5},    {8, 8},     {9, 7},    {12, 5},
+        {17, 17}, {33, 20}, {40, 3},   {64, 64},  {100, 33},  {150, 149}, {257, 100}};
+    const std::pair<std::size_t, std::size_t> large[] = {{300, 300}, {700, 400}, {3600, 3600}};
+    std::vector<Setting> all = settings();
+    all.push_back({"default", Thresholds{}});
+    SeededRandom rng(16);
+    for (const Setting& setting : all) {
+        ScopedThresholds forced(setting.thresholds);
+        SCOPED_TRACE(setting.name);
+        const bool defaults = std::string(setting.name) == "default";
+        for (auto [na, nb] : defaults ? std::vector(std::begin(large), std::end(large))
+                                      : std::vector(std::begin(small), std::end(small))) {
+            std::vector<Word> a(na), b(nb);
+            for (Word& w : a) w = rng();
+            for (Word& w : b) w = rng();
+            mpz_class x, y, z;
+            mpz_import(x.get_mpz_t(), na, -1, sizeof(Word), 0, 0, a.data());
+            mpz_import(y.get_mpz_t(), nb, -1, sizeof(Word), 0, 0, b.data());
+
+            const std::size_t itch = words::productItch(na, nb);
+            std::vector<Word> scratch(itch + kGuardWords, kGuardWord);
+            std::vector<Word> r(na + nb);
+            words::multiplyWords(r.data(), a.data(), na, b.data(), nb, scratch.data());
+            mpz_import(z.get_mpz_t(), na + nb, -1, sizeof(Word), 0, 0, r.data());
+            ASSERT_EQ(z, x * y) << na << "x" << nb;
+            for (std::size_t i = itch; i < scratch.size(); ++i) {
+                ASSERT_EQ(scratch[i], kGuardWord) << na << "x" << nb << " needs more than " << itch;
+            }
+
+            const std::size_t squareItch = words::squareItch(na);
+            scratch.assign(squareItch + kGuardWords, kGuardWord);
+            std::vector<Word> s(2 * na);
+            words::squareWords(s.data(), a.data(), na, scratch.data());
+            mpz_import(z.get_mpz_t(), 2 * na, -1, sizeof(Word), 0, 0, s.data());
+            ASSERT_EQ(z, x * x) << na;
+            for (std::size_t i = squareItch; i < scratch.size(); ++i) {
+                ASSERT_EQ(scratch[i], kGuardWord) << na << " squared needs more than " << squareItch;
             }
         }
     }
