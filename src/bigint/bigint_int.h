@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "bigint/int_exception.h"
-#include "bigint/lowlevel.h"
+#include "bigint/limb.h"
 
 namespace kesto::bigint {
 

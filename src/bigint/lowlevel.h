@@ -13,16 +13,9 @@
 #include <cstring>
 #include <memory>
 
+#include "bigint/limb.h"
+
 namespace kesto::bigint {
-
-using Limb = std::uint32_t;
-using DoubleLimb = std::uint64_t;
-
-// Bits per limb: every shift or count that steps from one limb to the next
-// says it with this.
-inline constexpr unsigned kLimbBits = 32;
-inline constexpr Limb kAllOnes = 0xFFFFFFFFu;
-static_assert(sizeof(Limb) * 8 == kLimbBits && sizeof(DoubleLimb) * 8 == 2 * kLimbBits);
 
 // Sums and differences.
 Limb addEqual(Limb* dest, const Limb* a, const Limb* b, std::size_t n);
