@@ -93,8 +93,7 @@ Word subMulWords(Limb* dest, const Limb* src, std::size_t n, Word factor) {
 
 // result[0..aw+bw) = a * b, over the whole result.
 void multiplyWords(Limb* result, const Limb* a, std::size_t aw, const Limb* b, std::size_t bw) {
-    clearLimbs(result, 2 * (aw + bw));
-    if (aw != 0 && bw != 0) multiplyInto(result, a, 2 * aw, b, 2 * bw);
+    multiplyInto(result, a, 2 * aw, b, 2 * bw);
 }
 
 // floor((B^2 - 1) / d) - B for a normalized d (top bit set), B = 2^64.

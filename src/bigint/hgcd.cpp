@@ -161,7 +161,6 @@ void putLargerFirst(Pair& pair, Matrix* m) {
 std::size_t writeProduct(Limb* dest, const Limb* x, std::size_t nx, const Limb* y, std::size_t ny) {
     if (nx == 0 || ny == 0) return 0;
     KESTO_ASSERT(separate(dest, nx + ny, x, nx) && separate(dest, nx + ny, y, ny));
-    clearLimbs(dest, nx + ny);
     multiplyInto(dest, x, nx, y, ny);
     return significantLength(dest, nx + ny);
 }

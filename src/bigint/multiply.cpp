@@ -264,7 +264,7 @@ void multiplyLimbs(Limb* result, std::size_t lr, const Limb* a, std::size_t la, 
 }
 
 void multiplyInto(Limb* result, const Limb* a, std::size_t la, const Limb* b, std::size_t lb) {
-    writeProduct(result, a, la, b, lb);
+    multiplyLimbs(result, la + lb, a, la, b, lb);
 }
 
 void schoolbookMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* b,
@@ -299,7 +299,6 @@ void karatsubaMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* 
     const std::size_t lsa = highA + 1;
     const std::size_t lsb = std::max(highB, k) + 1;
 
-    // z0, z2 and z1 are multiplyInto's outputs, which want zeros.
     ScratchMark scratch;
     Limb* z0 = scratch.take<Limb>(total + 2 * (lsa + lsb));
     Limb* z2 = z0 + 2 * k;
@@ -333,7 +332,10 @@ void karatsubaMultiply(Limb* result, const Limb* a, std::size_t la, const Limb* 
 }
 
 void squareInto(Limb* result, const Limb* a, std::size_t n) {
-    n = significantLength(a, n);
+    const std::size_t significant = significantLength(a, n);
+    // Zeros on top of a square the limbs above its significant part.
+    clearLimbs(result + 2 * significant, 2 * (n - significant));
+    n = significant;
     if (n == 0) return;
     KESTO_ASSERT(separate(result, 2 * n, a, n), "a square overlaps its operand");
     squareByWords(result, a, n);
