@@ -1,8 +1,10 @@
 #include "interp/library.h"
 
+#include <cstdlib>
 #include <iterator>
 #include <vector>
 
+#include "base/checks.h"
 #include "interp/errors.h"
 #include "interp/line_value.h"
 
@@ -32,31 +34,32 @@ Operands popOperands(Machine& machine) {
     return {std::move(x).downcast<Rational>(), std::move(y).downcast<Rational>()};
 }
 
-// The number on top of a stack, or null when the top is something else or
-// the stack is empty. Lib0 and Lib3 work on the tops where they stand when
-// both are numbers, and leave every error to popOperands.
-Rational* numberOnTop(const Stack& stack) {
-    Object* top = stack.top();
-    return top && top->kind() == Object::Kind::rational ? static_cast<Rational*>(top) : nullptr;
+// The numbers on top of the main and aux stacks, where they stand. Lib0 and
+// Lib3 work on them there; when either top is no number, or a stack is
+// empty, this raises the error popping them would.
+struct TopOperands {
+    Rational* x;  // the main stack's top
+    Rational* y;  // the aux stack's top
+};
+
+TopOperands numbersOnTop(Machine& machine) {
+    Object* x = machine.mainStack->top();
+    Object* y = machine.auxStack->top();
+    if (!x || !y || x->kind() != Object::Kind::rational || y->kind() != Object::Kind::rational) {
+        popOperands(machine);
+        KESTO_ASSERT(false, "popOperands accepted what numbersOnTop refused");
+        std::abort();
+    }
+    return {static_cast<Rational*>(x), static_cast<Rational*>(y)};
 }
 
 // Lib0: x < y drops the aux stack's top, otherwise the main stack's.
 void conditionalDrop(Machine& machine) {
-    const Rational* x = numberOnTop(*machine.mainStack);
-    const Rational* y = numberOnTop(*machine.auxStack);
-    if (x && y) {
-        const bool less = x->compare(*y) < 0;
-        machine.mainStack->pop();
-        machine.auxStack->pop();
-        (less ? machine.auxStack : machine.mainStack)->pop();
-        return;
-    }
-    Operands operands = popOperands(machine);
-    if (operands.x->compare(*operands.y) < 0) {
-        machine.auxStack->pop();
-    } else {
-        machine.mainStack->pop();
-    }
+    const TopOperands operands = numbersOnTop(machine);
+    const bool less = operands.x->compare(*operands.y) < 0;
+    machine.mainStack->pop();
+    machine.auxStack->pop();
+    (less ? machine.auxStack : machine.mainStack)->pop();
 }
 
 void floorDivision(Machine& machine) {
@@ -99,16 +102,17 @@ void divide(Machine& machine) {
 }
 
 void subtract(Machine& machine) {
+    const TopOperands operands = numbersOnTop(machine);
     // A minuend held by the main stack alone becomes the difference where
     // it stands.
-    Rational* x = numberOnTop(*machine.mainStack);
-    const Rational* y = numberOnTop(*machine.auxStack);
-    if (x && y && !x->isShared() && x->subtractInPlace(*y)) {
+    if (!operands.x->isShared() && operands.x->subtractInPlace(*operands.y)) {
         machine.auxStack->pop();
         return;
     }
-    Operands operands = popOperands(machine);
-    machine.mainStack->push(Rational::takeDifference(std::move(operands.x), *operands.y));
+    Ref<Rational> difference = operands.x->subtract(*operands.y);
+    machine.mainStack->pop();
+    machine.auxStack->pop();
+    machine.mainStack->push(std::move(difference));
 }
 
 // Lib6 and Lib7: the depths of the stacks.

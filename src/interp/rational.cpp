@@ -309,11 +309,6 @@ bool Rational::subtractInPlace(const Rational& subtrahend) {
     return true;
 }
 
-Ref<Rational> Rational::takeDifference(Ref<Rational> minuend, const Rational& subtrahend) {
-    if (!minuend->isShared() && minuend->subtractInPlace(subtrahend)) return minuend;
-    return minuend->subtract(subtrahend);
-}
-
 Int Rational::floorDivMod(const Rational& divisor, Ref<Rational>& remainder) const {
     const Int& a = numerator_;
     const Int& b = denominator_;

@@ -28,9 +28,6 @@ public:
     int compare(const Rational& other) const;
     Ref<Rational> divide(const Rational& divisor) const;
     Ref<Rational> subtract(const Rational& subtrahend) const;
-    // minuend - subtrahend; a minuend held by no one else may be reused for
-    // the result, which saves a loop counter a number per step.
-    static Ref<Rational> takeDifference(Ref<Rational> minuend, const Rational& subtrahend);
     // this -= subtrahend when both are integers within ±2^31, as loop
     // counters are; false, with nothing changed, otherwise. Only for a
     // number no one else holds.
