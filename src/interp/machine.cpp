@@ -10,10 +10,14 @@ namespace kesto::interp {
 
 // Executing an element, and an instruction's handler, are folded into the
 // run loop, so that each step costs one dispatch and no call.
+// A plan holds no code beyond those the switch names, so its jump table
+// needs no range check.
 #if defined(__GNUC__)
 #define KESTO_HOT_INLINE [[gnu::always_inline]] inline
+#define KESTO_NO_OTHER_CODE __builtin_unreachable()
 #else
 #define KESTO_HOT_INLINE inline
+#define KESTO_NO_OTHER_CODE continue
 #endif
 
 namespace {
@@ -32,8 +36,8 @@ namespace {
 // instruction reaches them only through the public interface.
 constexpr InstructionRow kInstructionSet[] = {
     {'!', "invoke", [](Machine& m) { m.invoke(m.mainStack->pop()); }},
-    {'<', "from aux", [](Machine& m) { m.mainStack->push(m.auxStack->pop()); }},
-    {'>', "to aux", [](Machine& m) { m.auxStack->push(m.mainStack->pop()); }},
+    {'<', "from aux", [](Machine& m) { m.auxStack->moveTopTo(*m.mainStack); }},
+    {'>', "to aux", [](Machine& m) { m.mainStack->moveTopTo(*m.auxStack); }},
     {'*', "duplicate", [](Machine& m) { m.mainStack->dup(); }},
     {'&', "new aux",
      [](Machine& m) {
@@ -47,9 +51,12 @@ constexpr InstructionRow kInstructionSet[] = {
      }},
 };
 
-// Runs the instruction of the given row. The rows are constants here, so the
-// compiler inlines every handler into the run loop's one switch.
-static_assert(std::size(kInstructionSet) == 7);
+// The rows are constants here, so the compiler inlines every handler into
+// the run loop's switch.
+static_assert(std::size(kInstructionSet) == plan::kRows);
+static_assert(kInstructionSet[plan::kInvokeRow].op == '!' &&
+              kInstructionSet[plan::kFromAuxRow].op == '<' &&
+              kInstructionSet[plan::kDropRow].op == '@');
 
 // The "s" trace of one stack: one line "label (count) Top: text", or with
 // verbose the label and then one line per object from the top down.
@@ -175,8 +182,10 @@ void Machine::invoke(Ref<Object> object) {
 }
 
 bool Machine::run(const Options& options, std::uint64_t stepLimit) {
-    const bool stepByStep = options.traceElements || options.traceStacks || stepLimit != 0;
-    return stepByStep ? runSteps<true>(options, stepLimit) : runSteps<false>(options, 0);
+    if (options.traceElements || options.traceStacks || stepLimit != 0)
+        return runStepByStep(options, stepLimit);
+    while (!queue_.empty()) runFrame();
+    return true;
 }
 
 template <class Action>
@@ -199,75 +208,107 @@ void Machine::runAfterFrame(Action&& action) {
     }
 }
 
-// Step by step, each element is traced and counted. Otherwise "<" followed
-// by "!" or "@" runs as one step that takes the aux stack's top straight to
-// invoke, or drops it: the same as pushing it onto the main stack and popping
-// it again. "<!" is how every procedure kept on the aux stack is called, and
-// "<@" how an unwanted one is dropped.
-template <bool kStepByStep>
-bool Machine::runSteps(const Options& options, std::uint64_t stepLimit) {
-    constexpr std::uint8_t kInvoke = 0;
-    constexpr std::uint8_t kFromAux = 1;
-    constexpr std::uint8_t kDrop = 5;
-    static_assert(kInstructionSet[kInvoke].op == '!' && kInstructionSet[kFromAux].op == '<' &&
-                  kInstructionSet[kDrop].op == '@');
+// Each element traced and counted, one at a time.
+bool Machine::runStepByStep(const Options& options, std::uint64_t stepLimit) {
     std::uint64_t steps = 0;
     while (!queue_.empty()) {
-        if constexpr (kStepByStep) {
-            if (stepLimit != 0 && steps++ == stepLimit) return false;
-        }
+        if (stepLimit != 0 && steps++ == stepLimit) return false;
         Frame& frame = queue_.back();
         const Ref<Object>& element = *frame.next++;
-        if constexpr (!kStepByStep) {
-            if (element->runCode() == kFromAux && frame.next != frame.end &&
-                auxStack->size() != 0) {
-                const std::uint8_t nextCode = (*frame.next)->runCode();
-                if (nextCode == kInvoke) {
-                    Ref<Object> target = auxStack->pop();
-                    if (++frame.next != frame.end) {
-                        invoke(std::move(target));
-                    } else {
-                        runAfterFrame([&] { invoke(std::move(target)); });
-                    }
-                    continue;
-                }
-                if (nextCode == kDrop) {
-                    // Dropping cannot fail, so a finished frame needs no care.
-                    if (++frame.next == frame.end) queue_.pop_back();
-                    auxStack->pop();
-                    continue;
-                }
-            }
-            // A procedure invoked by the last element of a body takes over
-            // its frame, as a loop that ends by invoking itself does at
-            // every round. Invoking a procedure cannot fail.
-            if (frame.next == frame.end && element->runCode() == kInvoke) {
-                const Object* top = mainStack->top();
-                if (top && top->kind() == Object::Kind::procedure) {
-                    Ref<Procedure> callee = mainStack->pop().downcast<Procedure>();
-                    const std::vector<Ref<Object>>& body = callee->body();
-                    if (body.empty()) {
-                        queue_.pop_back();
-                    } else {
-                        frame.next = body.data();
-                        frame.end = body.data() + body.size();
-                        frame.procedure = std::move(callee);
-                    }
-                    continue;
-                }
-            }
-        }
         if (frame.next != frame.end) {
-            if constexpr (kStepByStep) printTraces(options, *element);
+            printTraces(options, *element);
             execute(element);
         } else {
             runAfterFrame([&] {
-                if constexpr (kStepByStep) printTraces(options, *element);
+                printTraces(options, *element);
                 execute(element);
             });
         }
     }
     return true;
+}
+
+void Machine::invokeLast(Ref<Object> target) {
+    if (target->kind() != Object::Kind::procedure) {
+        runAfterFrame([&] { invoke(std::move(target)); });
+        return;
+    }
+    // A procedure invoked by the last element of a body takes over its
+    // frame, as a loop that ends by invoking itself does at every round.
+    // Invoking a procedure cannot fail.
+    Ref<Procedure> callee = std::move(target).downcast<Procedure>();
+    const std::vector<Ref<Object>>& body = callee->body();
+    if (body.empty()) {
+        queue_.pop_back();
+        return;
+    }
+    Frame& frame = queue_.back();
+    frame.next = body.data();
+    frame.end = body.data() + body.size();
+    frame.procedure = std::move(callee);
+}
+
+// Runs the innermost frame until the queue changes: the frame ends, enters
+// a procedure or hands itself over to one. Its cursor stays in registers and
+// goes to the frame before each step, where failedElementPosition looks.
+// The body's plan runs "<" followed by "!" or "@" as one step that takes the
+// aux stack's top straight to invoke, or drops it: the same as pushing it
+// onto the main stack and popping it again. "<!" is how every procedure
+// kept on the aux stack is called, and "<@" how an unwanted one is dropped.
+KESTO_HOT_INLINE void Machine::runFrame() {
+    Frame& frame = queue_.back();
+    const Ref<Object>* const end = frame.end;
+    const Ref<Object>* next = frame.next;
+    const std::uint8_t* step = frame.procedure->plan() + (next - frame.procedure->body().data());
+    for (;;) {
+        if (next == end) {
+            queue_.pop_back();
+            return;
+        }
+        const Ref<Object>& element = *next;
+        frame.next = ++next;
+        switch (*step++) {
+            case plan::kInvokeRow: {
+                Ref<Object> target = mainStack->pop();
+                if (target->kind() != Object::Kind::procedure) {
+                    invoke(std::move(target));
+                    continue;
+                }
+                invokeProcedure(static_cast<const Procedure&>(*target));
+                return;
+            }
+            case 1: kInstructionSet[1].execute(*this); continue;
+            case 2: kInstructionSet[2].execute(*this); continue;
+            case 3: kInstructionSet[3].execute(*this); continue;
+            case 4: kInstructionSet[4].execute(*this); continue;
+            case 5: kInstructionSet[5].execute(*this); continue;
+            case 6: kInstructionSet[6].execute(*this); continue;
+            case plan::kPushItself: mainStack->push(element); continue;
+            case plan::kInvokeLast: invokeLast(mainStack->pop()); return;
+            case plan::kFromAuxInvoke: {
+                Ref<Object> target = auxStack->pop();  // fails as "<" would
+                frame.next = ++next;
+                ++step;
+                if (next == end) {
+                    invokeLast(std::move(target));
+                    return;
+                }
+                if (target->kind() != Object::Kind::procedure) {
+                    invoke(std::move(target));
+                    continue;
+                }
+                invokeProcedure(static_cast<const Procedure&>(*target));
+                return;
+            }
+            case plan::kFromAuxDrop:
+                auxStack->pop();  // fails as "<" would; dropping cannot fail
+                frame.next = ++next;
+                ++step;
+                continue;
+            case plan::kNotExecutable: continue;
+            default: KESTO_NO_OTHER_CODE;
+        }
+    }
 }
 
 std::size_t Machine::failedElementPosition() const noexcept {

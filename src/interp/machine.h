@@ -77,8 +77,10 @@ private:
     void invokeProcedure(const Procedure& procedure);
     void execute(const Ref<Object>& element);
     void printTraces(const Options& options, const Object& element);
-    template <bool kStepByStep>
-    bool runSteps(const Options& options, std::uint64_t stepLimit);
+    bool runStepByStep(const Options& options, std::uint64_t stepLimit);
+    void runFrame();
+    // Invokes target as the last element of the innermost frame.
+    void invokeLast(Ref<Object> target);
     // Drops the innermost frame, whose last element is running, then runs
     // that element's action.
     template <class Action>

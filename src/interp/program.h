@@ -34,21 +34,41 @@ private:
     char op_;  // the row of the instruction set is found by its character
 };
 
+// The run loop's plan of a body: one dense code per element, so that the
+// loop's switch is one jump table: an instruction's row in the instruction
+// set, or one of the codes below, where two elements or a last one run as
+// one step. The rows of "!", "<" and "@" are fixed (machine.cpp checks them).
+namespace plan {
+constexpr std::uint8_t kInvokeRow = 0;
+constexpr std::uint8_t kFromAuxRow = 1;
+constexpr std::uint8_t kDropRow = 5;
+constexpr std::uint8_t kRows = 7;
+// A number or procedure pushes itself.
+constexpr std::uint8_t kPushItself = kRows;
+// "<" followed by "!": invoke the aux stack's top straight from there.
+constexpr std::uint8_t kFromAuxInvoke = kRows + 1;
+// "<" followed by "@": drop the aux stack's top.
+constexpr std::uint8_t kFromAuxDrop = kRows + 2;
+// "!" as the last element of a body.
+constexpr std::uint8_t kInvokeLast = kRows + 3;
+// What never stands in the queue (stacks and library procedures).
+constexpr std::uint8_t kNotExecutable = kRows + 4;
+}  // namespace plan
+
 class Procedure final : public Object {
 public:
-    explicit Procedure(std::vector<Ref<Object>> body,
-                       std::vector<std::size_t> sourcePositions = {}) noexcept
-        : Object(Kind::procedure),
-          body_(std::move(body)),
-          sourcePositions_(std::move(sourcePositions)) {}
+    explicit Procedure(std::vector<Ref<Object>> body, std::vector<std::size_t> sourcePositions = {});
     // The elements between the brackets; never changed after construction.
     const std::vector<Ref<Object>>& body() const noexcept { return body_; }
+    // The body's plan (see plan above), one code per element.
+    const std::uint8_t* plan() const noexcept { return plan_.data(); }
     // The byte offset in the program text where each element of the body
     // starts, for tools that point into the text; empty when not known.
     const std::vector<std::size_t>& sourcePositions() const noexcept { return sourcePositions_; }
 
 private:
     std::vector<Ref<Object>> body_;
+    std::vector<std::uint8_t> plan_;
     std::vector<std::size_t> sourcePositions_;
 };
 

@@ -22,6 +22,14 @@ public:
         items_.pop_back();
         return top;
     }
+    // Pops this stack's top and pushes it onto other, as pop and push do;
+    // fails on an empty stack, which it leaves unchanged.
+    void moveTopTo(Stack& other) {
+        if (items_.empty()) failEmptyPop();
+        if (this == &other) return;
+        other.items_.push_back(std::move(items_.back()));
+        items_.pop_back();
+    }
     // The top, or null on an empty stack.
     Object* top() const noexcept { return items_.empty() ? nullptr : items_.back().get(); }
     // Pushes the top again (the same reference).

@@ -60,8 +60,9 @@ struct FailureCase {
 // The element that raised the error, found from the machine after the
 // error: at the top level, inside a procedure, as a procedure's last
 // element (whose frame is gone before it runs), and in a procedure invoked
-// last by another. "<!" runs as one step: its "<" fails on an empty aux
-// stack, its "!" when what it invokes fails.
+// last by another. "<!" and "<@" run as one step: the "<" fails on an empty
+// aux stack, the "!" when what it invokes fails; a procedure that "<!"
+// invokes last takes over the frame.
 TEST(ParserPositions, FailedElementIsTheOneThatRaisedTheError) {
     const FailureCase cases[] = {
         {"@@@ @", 4},
@@ -76,6 +77,12 @@ TEST(ParserPositions, FailedElementIsTheOneThatRaisedTheError) {
         {"-1 > <! 2", 6},
         {"-1 > <!", 6},
         {"[@@@@] > <! 2", 4},
+        {"[@@@@] > [<!] !", 4},
+        {"! [<!]!", 4},
+        {"! [<! 1]!", 4},
+        {"<@", 0},
+        {"[1 <@]!", 3},
+        {"1 > <@ <@", 7},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.text);
