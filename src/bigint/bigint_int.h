@@ -121,18 +121,17 @@ public:
     float toFloat() const;
     double toDouble() const;
     long double toReal() const;
+    // Two limbs are always inline: the small cases read them directly.
     bool fitsInt() const noexcept {
-        const Limb* limbs = limbData();
-        return size_ == 2 && ((limbs[0] ^ limbs[1]) >> (kLimbBits - 1)) == 0;
+        return size_ == 2 && ((inline_[0] ^ inline_[1]) >> (kLimbBits - 1)) == 0;
     }
-    bool fitsUint() const noexcept { return size_ == 2 && limbData()[1] == 0; }
+    bool fitsUint() const noexcept { return size_ == 2 && inline_[1] == 0; }
     bool fitsLong() const noexcept;
     bool fitsUlong() const noexcept;
 
     // Tests and comparisons.
     bool isZero() const noexcept {
-        const Limb* limbs = limbData();
-        return size_ == 2 && limbs[0] == 0 && limbs[1] == 0;
+        return size_ == 2 && inline_[0] == 0 && inline_[1] == 0;
     }
     bool isPositive() const noexcept { return !isNegative() && !isZero(); }
     bool isNegative() const noexcept { return (limbData()[size_ - 1] >> (kLimbBits - 1)) != 0; }
@@ -144,7 +143,7 @@ public:
     int compare(std::uint32_t k) const;
     bool equals(const Int& other) const noexcept;
     bool equals(std::int32_t k) const noexcept;
-    bool equals(std::uint32_t k) const noexcept { return fitsUint() && limbData()[0] == k; }
+    bool equals(std::uint32_t k) const noexcept { return fitsUint() && inline_[0] == k; }
     // True when both refer to the same stored value (identity, not equality).
     bool isSameObject(const Int& other) const noexcept;
     std::size_t hash() const noexcept;
