@@ -1,16 +1,25 @@
 // The scratch arena's contract: blocks are zero when taken and zero again
 // after a taker has written and released them, a release gives back only
 // what was taken since its mark, and the memory is kept up to the bound.
+// Then the algorithms that take their scratch from it: each, given exactly
+// what its ...Itch function says, stays within it, and a repeated operation
+// does not grow the arena again.
 #include "bigint/scratch.h"
 
 #include "base/checks.h"
 #include "base/poison.h"
+#include "bigint/continued_fraction.h"
+#include "bigint/gcd.h"
 #include "bigint/lowlevel.h"
+#include "bigint/thresholds.h"
+#include "support/bigint_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace kesto::bigint {
 namespace {
@@ -99,6 +108,139 @@ TEST(ScratchArenaDeathTest, AddressSanitizerSeesOverrunsAndUseAfterRelease) {
             block[0] = 1;
         },
         "use-after-poison");
+}
+#endif
+
+// Scratch of exactly an itch, zero as the arena hands it out, followed by
+// guard limbs: a method that uses more than its itch says overwrites one.
+class GuardedScratch {
+public:
+    explicit GuardedScratch(std::size_t itch) : itch_(itch), limbs_(itch + kGuardLimbs, kGuard) {
+        std::fill_n(limbs_.begin(), itch, Limb{0});
+    }
+    Limb* data() noexcept { return limbs_.data(); }
+
+    ::testing::AssertionResult guardsIntact() const {
+        for (std::size_t i = itch_; i < limbs_.size(); ++i) {
+            if (limbs_[i] != kGuard) {
+                return ::testing::AssertionFailure()
+                       << "guard limb " << i - itch_ << " past an itch of " << itch_ << " written";
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+private:
+    static constexpr std::size_t kGuardLimbs = 16;
+    static constexpr Limb kGuard = 0x5A5A5A5Au;
+    std::size_t itch_;
+    std::vector<Limb> limbs_;
+};
+
+using test_support::fibonacci;
+using test_support::randomInt;
+using test_support::SeededRandom;
+
+// Pairs of the given lengths (longer first): random ones, and neighbouring
+// Fibonacci numbers, whose quotients are all 1 and whose runs are longest.
+struct LengthPair {
+    std::size_t longLength;
+    std::size_t shortLength;
+};
+
+std::vector<std::pair<Int, Int>> pairsOfLengths(const std::vector<LengthPair>& lengths) {
+    SeededRandom random(0x69746368);
+    std::vector<std::pair<Int, Int>> pairs;
+    for (const LengthPair& length : lengths) {
+        pairs.emplace_back(randomInt(random, length.longLength),
+                           randomInt(random, length.shortLength));
+        // A common factor, so that the divisor is not just 1.
+        const Int factor = randomInt(random, std::max<std::size_t>(length.shortLength / 3, 1));
+        if (length.shortLength > factor.limbCount()) {
+            const Int a = randomInt(random, length.longLength - factor.limbCount())
+                              .multiply(factor);
+            const Int b = randomInt(random, length.shortLength - factor.limbCount())
+                              .multiply(factor);
+            pairs.emplace_back(a.compare(b) >= 0 ? a : b, a.compare(b) >= 0 ? b : a);
+        }
+    }
+    return pairs;
+}
+
+Int euclidGcd(const Int& a, const Int& b) {
+    Int x;
+    Int y;
+    return extendedGcd(a, b, x, y);
+}
+
+TEST(ScratchItch, BinaryGcdStaysWithinItsItch) {
+    // Close lengths take the subtractions only, far ones a division first,
+    // down to one limb.
+    for (const auto& [a, b] : pairsOfLengths({{2, 2}, {3, 2}, {5, 5}, {4, 1}, {9, 2}, {12, 6}})) {
+        SCOPED_TRACE(std::to_string(a.limbCount()) + " and " + std::to_string(b.limbCount()));
+        GuardedScratch scratch(binaryGcdItch(a.limbCount(), b.limbCount()));
+        const Int g = binaryGcdOfLimbs(a.limbData(), a.limbCount(), b.limbData(), b.limbCount(),
+                                       scratch.data());
+        EXPECT_TRUE(g.equals(euclidGcd(a, b)));
+        EXPECT_TRUE(scratch.guardsIntact());
+    }
+}
+
+#if KESTO_GCD_STEPS
+TEST(ScratchItch, LehmerGcdStaysWithinItsItch) {
+    std::vector<std::pair<Int, Int>> pairs =
+        pairsOfLengths({{3, 3}, {4, 3}, {7, 7}, {40, 17}, {301, 300}, {1000, 1000}});
+    pairs.emplace_back(fibonacci(2000), fibonacci(1999));
+    for (const auto& [a, b] : pairs) {
+        SCOPED_TRACE(std::to_string(a.limbCount()) + " and " + std::to_string(b.limbCount()));
+        GuardedScratch scratch(lehmerGcdItch(a.limbCount()));
+        const Int g = lehmerGcd(a.limbData(), a.limbCount(), b.limbData(), b.limbCount(),
+                                scratch.data());
+        EXPECT_TRUE(g.equals(euclidGcd(a, b)));
+        EXPECT_TRUE(scratch.guardsIntact());
+    }
+}
+
+std::vector<Int> termsOneAtATime(Int x, Int y) {
+    std::vector<Int> terms;
+    while (!y.equals(1u)) {
+        Int rest;
+        terms.push_back(divMod(x, y, rest));
+        x = std::move(y);
+        y = std::move(rest);
+    }
+    terms.push_back(x);
+    return terms;
+}
+
+// The pairs above divided by their divisor: what continued fractions take.
+std::vector<std::pair<Int, Int>> coprime(const std::vector<std::pair<Int, Int>>& pairs) {
+    std::vector<std::pair<Int, Int>> result;
+    for (const auto& [a, b] : pairs) {
+        const Int g = euclidGcd(a, b);
+        const Int x = a.divide(g);
+        const Int y = b.divide(g);
+        if (x.compare(y) > 0) result.emplace_back(x, y);
+    }
+    return result;
+}
+
+TEST(ScratchItch, ContinuedFractionRunsStayWithinTheirItch) {
+    std::vector<std::pair<Int, Int>> pairs =
+        coprime(pairsOfLengths({{3, 3}, {5, 4}, {30, 30}, {200, 120}, {700, 700}}));
+    pairs.emplace_back(fibonacci(1501), fibonacci(1500));
+    const Int q = Int::one.shiftLeft(200u);  // a quotient no run can take
+    pairs.emplace_back(fibonacci(700).multiply(q).add(fibonacci(699)), fibonacci(700));
+    for (const auto& [x, y] : pairs) {
+        SCOPED_TRACE(std::to_string(x.limbCount()) + " and " + std::to_string(y.limbCount()));
+        GuardedScratch scratch(termsByRunsItch(x.limbCount()));
+        std::vector<Int> terms;
+        termsByRuns(x, y, [&terms](const Int& term) { terms.push_back(term); }, scratch.data());
+        const std::vector<Int> expected = termsOneAtATime(x, y);
+        ASSERT_EQ(terms.size(), expected.size());
+        for (std::size_t i = 0; i < terms.size(); ++i) ASSERT_TRUE(terms[i].equals(expected[i]));
+        EXPECT_TRUE(scratch.guardsIntact());
+    }
 }
 #endif
 
