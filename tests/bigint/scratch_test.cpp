@@ -10,6 +10,7 @@
 #include "base/poison.h"
 #include "bigint/continued_fraction.h"
 #include "bigint/gcd.h"
+#include "bigint/hgcd.h"
 #include "bigint/lowlevel.h"
 #include "bigint/thresholds.h"
 #include "support/bigint_support.h"
@@ -167,10 +168,10 @@ std::vector<std::pair<Int, Int>> pairsOfLengths(const std::vector<LengthPair>& l
     return pairs;
 }
 
-Int euclidGcd(const Int& a, const Int& b) {
-    Int x;
-    Int y;
-    return extendedGcd(a, b, x, y);
+Int oracleGcd(const Int& a, const Int& b) {
+    mpz_class g;
+    mpz_gcd(g.get_mpz_t(), test_support::toMpz(a).get_mpz_t(), test_support::toMpz(b).get_mpz_t());
+    return test_support::toInt(g);
 }
 
 TEST(ScratchItch, BinaryGcdStaysWithinItsItch) {
@@ -181,7 +182,7 @@ TEST(ScratchItch, BinaryGcdStaysWithinItsItch) {
         GuardedScratch scratch(binaryGcdItch(a.limbCount(), b.limbCount()));
         const Int g = binaryGcdOfLimbs(a.limbData(), a.limbCount(), b.limbData(), b.limbCount(),
                                        scratch.data());
-        EXPECT_TRUE(g.equals(euclidGcd(a, b)));
+        EXPECT_TRUE(g.equals(oracleGcd(a, b)));
         EXPECT_TRUE(scratch.guardsIntact());
     }
 }
@@ -196,7 +197,7 @@ TEST(ScratchItch, LehmerGcdStaysWithinItsItch) {
         GuardedScratch scratch(lehmerGcdItch(a.limbCount()));
         const Int g = lehmerGcd(a.limbData(), a.limbCount(), b.limbData(), b.limbCount(),
                                 scratch.data());
-        EXPECT_TRUE(g.equals(euclidGcd(a, b)));
+        EXPECT_TRUE(g.equals(oracleGcd(a, b)));
         EXPECT_TRUE(scratch.guardsIntact());
     }
 }
@@ -217,7 +218,7 @@ std::vector<Int> termsOneAtATime(Int x, Int y) {
 std::vector<std::pair<Int, Int>> coprime(const std::vector<std::pair<Int, Int>>& pairs) {
     std::vector<std::pair<Int, Int>> result;
     for (const auto& [a, b] : pairs) {
-        const Int g = euclidGcd(a, b);
+        const Int g = oracleGcd(a, b);
         const Int x = a.divide(g);
         const Int y = b.divide(g);
         if (x.compare(y) > 0) result.emplace_back(x, y);
@@ -240,6 +241,85 @@ TEST(ScratchItch, ContinuedFractionRunsStayWithinTheirItch) {
         ASSERT_EQ(terms.size(), expected.size());
         for (std::size_t i = 0; i < terms.size(); ++i) ASSERT_TRUE(terms[i].equals(expected[i]));
         EXPECT_TRUE(scratch.guardsIntact());
+    }
+}
+
+// Thresholds low enough that pairs of a few hundred limbs take several
+// levels of the half-gcd, each level below its base case taking runs.
+Thresholds lowHalfGcd() {
+    Thresholds setting = thresholds;
+    setting.halfGcd = 60;
+    setting.halfGcdBasecase = 20;
+    return setting;
+}
+
+TEST(ScratchItch, HalfGcdStaysWithinItsItch) {
+    struct Case {
+        const char* name;
+        Thresholds setting;
+        std::vector<LengthPair> lengths;
+    };
+    const Case cases[] = {
+        {"lowest thresholds", lowestThresholds(), {{6, 5}, {20, 20}, {45, 30}}},
+        {"low thresholds", lowHalfGcd(), {{61, 60}, {400, 390}, {900, 300}}},
+        // Levels above and below the default base case.
+        {"default thresholds", thresholds, {{8100, 8050}}},
+    };
+    for (const Case& c : cases) {
+        ScopedThresholds scoped(c.setting);
+        std::vector<std::pair<Int, Int>> pairs = pairsOfLengths(c.lengths);
+        if (c.lengths.front().longLength < 1000) {
+            const unsigned index = 40 * static_cast<unsigned>(c.lengths.back().longLength);
+            pairs.emplace_back(fibonacci(index + 1), fibonacci(index));
+        }
+        for (const auto& [a, b] : pairs) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(a.limbCount()) + " and " +
+                         std::to_string(b.limbCount()));
+            GuardedScratch scratch(reduceByHalfGcdItch(a.limbCount()));
+            Int reducedA = a;
+            Int reducedB = b;
+            reduceByHalfGcd(reducedA, reducedB, scratch.data());
+            EXPECT_TRUE(scratch.guardsIntact());
+            EXPECT_LT(reducedB.limbCount(), thresholds.halfGcd);
+            const Int g = reducedB.isZero() ? reducedA : oracleGcd(reducedA, reducedB);
+            EXPECT_TRUE(g.equals(oracleGcd(a, b)));
+        }
+    }
+}
+
+// The terms wait in the scratch until their reduction holds: Fibonacci
+// numbers, all of whose quotients are 1, make the most of them.
+TEST(ScratchItch, HalfGcdTermsStayWithinTheirItch) {
+    struct Case {
+        const char* name;
+        Thresholds setting;
+        std::vector<std::pair<Int, Int>> pairs;
+    };
+    const Case cases[] = {
+        {"lowest thresholds", lowestThresholds(),
+         coprime(pairsOfLengths({{8, 7}, {40, 40}})) },
+        {"low thresholds", lowHalfGcd(), coprime(pairsOfLengths({{300, 290}, {500, 200}}))},
+    };
+    for (Case c : cases) {
+        ScopedThresholds scoped(c.setting);
+        c.pairs.emplace_back(fibonacci(1501), fibonacci(1500));
+        c.pairs.emplace_back(fibonacci(20001), fibonacci(20000));
+        for (const auto& [x, y] : c.pairs) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(x.limbCount()) + " and " +
+                         std::to_string(y.limbCount()));
+            GuardedScratch scratch(continuedFractionByHalfGcdItch(x.limbCount()));
+            std::vector<Int> terms;
+            Int restX = x;
+            Int restY = y;
+            continuedFractionByHalfGcd(
+                restX, restY, [&terms](const Int& term) { terms.push_back(term); },
+                scratch.data());
+            EXPECT_TRUE(scratch.guardsIntact());
+            for (const Int& term : termsOneAtATime(restX, restY)) terms.push_back(term);
+            const std::vector<Int> expected = termsOneAtATime(x, y);
+            ASSERT_EQ(terms.size(), expected.size());
+            for (std::size_t i = 0; i < terms.size(); ++i) ASSERT_TRUE(terms[i].equals(expected[i]));
+        }
     }
 }
 #endif
