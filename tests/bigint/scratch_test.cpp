@@ -12,6 +12,7 @@
 #include "bigint/gcd.h"
 #include "bigint/hgcd.h"
 #include "bigint/lowlevel.h"
+#include "bigint/radix.h"
 #include "bigint/thresholds.h"
 #include "support/bigint_support.h"
 
@@ -323,6 +324,74 @@ TEST(ScratchItch, HalfGcdTermsStayWithinTheirItch) {
     }
 }
 #endif
+
+// Texts for every method of each direction: the radixes that are powers of
+// two, octal, and the chunked ones below and above the halving's crossover
+// (1024 chunks of 9 decimal or 11 base-7 digits), and one that selects its
+// radix by its prefix.
+TEST(ScratchItch, RadixConversionsStayWithinTheirItch) {
+    struct Case {
+        const char* name;
+        Thresholds setting;
+        std::vector<std::size_t> limbs;
+    };
+    const Case cases[] = {
+        {"default thresholds", thresholds, {1, 20, 33, 700, 1200, 3000}},
+        {"lowest thresholds", lowestThresholds(), {2, 5, 40}},
+    };
+    SeededRandom random(0x7261646978);
+    for (const Case& c : cases) {
+        ScopedThresholds scoped(c.setting);
+        for (const std::size_t n : c.limbs) {
+            const test_support::Limbs limbs =
+                test_support::withNonZeroTop(test_support::randomLimbs(random, n));
+            const mpz_class value = test_support::toMpz(limbs);
+            for (const int radix : {2, 16, 8, 10, 7, -1}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(n) + " limbs, radix " +
+                             std::to_string(radix));
+                const std::string text = radix == -1 ? "0X" + value.get_str(-16)
+                                                     : value.get_str(-radix);
+                GuardedScratch parse(textToLimbsItch(text.size(), radix));
+                EXPECT_EQ(textToLimbs(text, radix, parse.data()), limbs);
+                EXPECT_TRUE(parse.guardsIntact());
+                if (radix == -1) continue;
+                const auto textRadix = static_cast<std::uint32_t>(radix);
+                GuardedScratch print(limbsToTextItch(n, textRadix));
+                EXPECT_EQ(limbsToText(limbs.data(), n, textRadix, 0, print.data()), text);
+                EXPECT_TRUE(print.guardsIntact());
+            }
+        }
+    }
+}
+
+// An operation repeated takes its scratch from the memory its first run left
+// in the arena: no more is asked of the system.
+TEST(ScratchArena, RepeatedOperationsDoNotGrowIt) {
+    SeededRandom random(0x72657065);
+#if KESTO_VERIFY_ENABLED
+    // This build checks each gcd by Euclid's method, quadratic in the
+    // length: the same path, half-gcd and then Lehmer's, on fewer limbs.
+    Thresholds setting = thresholds;
+    setting.halfGcd = 600;
+    ScopedThresholds scoped(setting);
+    constexpr std::size_t kGcdLimbs = 1000;
+#else
+    constexpr std::size_t kGcdLimbs = 10000;
+#endif
+    const Int a = randomInt(random, kGcdLimbs);
+    const Int b = randomInt(random, kGcdLimbs - 1);
+    const Int number = randomInt(random, 10000);
+    const std::string decimal = number.toString();
+    const auto repeat = [&] {
+        EXPECT_TRUE(gcd(a, b).equals(oracleGcd(a, b)));
+        EXPECT_EQ(number.toString(), decimal);
+        EXPECT_TRUE(Int(decimal).equals(number));
+    };
+    repeat();
+    const std::size_t held = scratchArena.heldBytes();
+    repeat();
+    EXPECT_EQ(scratchArena.heldBytes(), held);
+}
 
 }  // namespace
 }  // namespace kesto::bigint
