@@ -1,9 +1,9 @@
 // Greatest common divisor: Stein's binary method for small operands and
-// Lehmer's method above, both worked in place on the function's own limb
-// buffers, with the half-gcd (hgcd.cpp) bringing very long operands down to
-// Lehmer's sizes first; the extended Euclidean algorithm on whole Int values,
-// which also serves as the reference the checked build compares every
-// greatest common divisor with.
+// Lehmer's method above, both worked in place in scratch from the arena
+// (each method's ...Itch says how much), with the half-gcd (hgcd.cpp)
+// bringing very long operands down to Lehmer's sizes first; the extended
+// Euclidean algorithm on whole Int values, which also serves as the
+// reference the checked build compares every greatest common divisor with.
 #include "bigint/gcd.h"
 
 #include <algorithm>

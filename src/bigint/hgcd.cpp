@@ -524,8 +524,7 @@ std::size_t reduceWhileLongItch(std::size_t limbs, bool withTerms) {
     return reduce + (withTerms ? termsItch(topRoom) : 0);
 }
 
-void reduceWhileLong(Int& a, Int& b, const std::function<void(const Int&)>* term,
-                     Limb* scratch) {
+void reduceWhileLong(Int& a, Int& b, const std::function<void(const Int&)>* term, Limb* scratch) {
     const std::size_t room = a.limbCount() + 2;
     // The quotients go last, where they cannot be confused with the levels'
     // blocks below them.

@@ -217,9 +217,7 @@ public:
         return count;
     }
     // Power i is data(i)[0..length(i)) shifted up by shift(i) whole limbs.
-    const Limb* data(std::size_t i) const noexcept {
-        return block_.data() + offsets_[i];
-    }
+    const Limb* data(std::size_t i) const noexcept { return block_.data() + offsets_[i]; }
     std::size_t length(std::size_t i) const noexcept { return lengths_[i]; }
     std::size_t shift(std::size_t i) const noexcept { return shifts_[i]; }
     std::size_t fullLength(std::size_t i) const noexcept { return lengths_[i] + shifts_[i]; }
@@ -347,8 +345,8 @@ std::size_t digitsToLimbsByChunksItch(std::size_t count, std::uint32_t radix) {
 
 // The number of the digits (radix not a power of two), by halves for long
 // texts.
-std::vector<Limb> digitsToLimbsByChunks(const Digit* digits, std::size_t count,
-                                        std::uint32_t radix, Limb* scratch) {
+std::vector<Limb> digitsToLimbsByChunks(const Digit* digits, std::size_t count, std::uint32_t radix,
+                                        Limb* scratch) {
     const RadixInfo info = radixInfoFor(radix);
     const std::size_t perLimb = info.digitsPerLimb;
     const std::size_t c = (count + perLimb - 1) / perLimb;
@@ -399,7 +397,13 @@ std::size_t halvingPowerEntries(std::size_t n, const RadixInfo& info) {
     return entries;
 }
 
-// Room for the digits of n significant limbs in every method below.
+// Chunks that limbsToDigitsGeneral gives n limbs: bigBase is at least 2^16,
+// so there are at most two chunks per limb; the sweeps of four for radix 10
+// may add up to three zero chunks.
+std::size_t generalChunkSlots(std::size_t n) { return 2 * n + 3; }
+
+// Room for the digits of n significant limbs in the method that limbsToDigits
+// chooses for them. Each chunk becomes exactly digitsPerLimb digits.
 std::size_t digitCapacity(std::size_t n, std::uint32_t radix) {
     if (n == 0) return 1;
     const int bits = exactLog2(radix);
@@ -407,7 +411,9 @@ std::size_t digitCapacity(std::size_t n, std::uint32_t radix) {
         return n * (kLimbBits / static_cast<unsigned>(bits));
     if (bits >= 0) return n * 11;
     const RadixInfo info = radixInfoFor(radix);
-    return std::max(2 * n + 3, halvingChunkSlots(n, info)) * (info.digitsPerLimb + 1);
+    const std::size_t slots =
+        n > thresholds.limbsToTextSplit ? halvingChunkSlots(n, info) : generalChunkSlots(n);
+    return slots * info.digitsPerLimb;
 }
 
 std::size_t limbsToDigitsPow2(const Limb* value, std::size_t n, unsigned bits, Digit* digits) {
@@ -531,10 +537,6 @@ void limbsToChunksBasecase(const Limb* value, std::size_t n, const RadixInfo& in
     clearLimbs(chunks + produced, slots - produced);
 }
 
-// bigBase is at least 2^16, so there are at most two chunks per limb; the
-// sweeps of four for radix 10 may add up to three zero chunks.
-std::size_t generalChunkSlots(std::size_t n) { return 2 * n + 3; }
-
 // scratch holds n limbs of work and generalChunkSlots(n) chunks.
 std::size_t limbsToDigitsGeneral(const Limb* value, std::size_t n, std::uint32_t radix,
                                  Digit* digits, Limb* scratch) {
@@ -581,13 +583,16 @@ void limbsToChunksHalving(const Limb* value, std::size_t n, const RadixInfo& inf
 
 // Scratch limbs of limbsToDigitsHalving for n limbs: the chunks, and the
 // levels' quotients and remainders, n + 1 limbs at the top and below it at
-// most the length of the power that split the level above, plus one. Power
-// i has at most 2^i limbs (bigBase^(2^i) < 2^(32 * 2^i)), and the table has
-// at most halvingPowerEntries of them.
+// most the length of the power that split the level above, plus one. With
+// bigBase below 2^w, power i has at most ceil(w * 2^i / 32) limbs, and the
+// table has at most halvingPowerEntries of them.
 std::size_t limbsToDigitsHalvingItch(std::size_t n, const RadixInfo& info) {
     std::size_t itch = halvingChunkSlots(n, info) + n + 1;
+    const auto width = static_cast<std::size_t>(std::bit_width(info.bigBase));
     const std::size_t entries = halvingPowerEntries(n, info);
-    for (std::size_t i = 0; i < entries; ++i) itch += (std::size_t{1} << i) + 1;
+    for (std::size_t i = 0; i < entries; ++i) {
+        itch += (width * (std::size_t{1} << i) + kLimbBits - 1) / kLimbBits + 1;
+    }
     return itch;
 }
 

@@ -159,10 +159,10 @@ std::vector<std::pair<Int, Int>> pairsOfLengths(const std::vector<LengthPair>& l
         // A common factor, so that the divisor is not just 1.
         const Int factor = randomInt(random, std::max<std::size_t>(length.shortLength / 3, 1));
         if (length.shortLength > factor.limbCount()) {
-            const Int a = randomInt(random, length.longLength - factor.limbCount())
-                              .multiply(factor);
-            const Int b = randomInt(random, length.shortLength - factor.limbCount())
-                              .multiply(factor);
+            const Int a =
+                randomInt(random, length.longLength - factor.limbCount()).multiply(factor);
+            const Int b =
+                randomInt(random, length.shortLength - factor.limbCount()).multiply(factor);
             pairs.emplace_back(a.compare(b) >= 0 ? a : b, a.compare(b) >= 0 ? b : a);
         }
     }
@@ -196,8 +196,8 @@ TEST(ScratchItch, LehmerGcdStaysWithinItsItch) {
     for (const auto& [a, b] : pairs) {
         SCOPED_TRACE(std::to_string(a.limbCount()) + " and " + std::to_string(b.limbCount()));
         GuardedScratch scratch(lehmerGcdItch(a.limbCount()));
-        const Int g = lehmerGcd(a.limbData(), a.limbCount(), b.limbData(), b.limbCount(),
-                                scratch.data());
+        const Int g =
+            lehmerGcd(a.limbData(), a.limbCount(), b.limbData(), b.limbCount(), scratch.data());
         EXPECT_TRUE(g.equals(oracleGcd(a, b)));
         EXPECT_TRUE(scratch.guardsIntact());
     }
@@ -237,7 +237,8 @@ TEST(ScratchItch, ContinuedFractionRunsStayWithinTheirItch) {
         SCOPED_TRACE(std::to_string(x.limbCount()) + " and " + std::to_string(y.limbCount()));
         GuardedScratch scratch(termsByRunsItch(x.limbCount()));
         std::vector<Int> terms;
-        termsByRuns(x, y, [&terms](const Int& term) { terms.push_back(term); }, scratch.data());
+        termsByRuns(
+            x, y, [&terms](const Int& term) { terms.push_back(term); }, scratch.data());
         const std::vector<Int> expected = termsOneAtATime(x, y);
         ASSERT_EQ(terms.size(), expected.size());
         for (std::size_t i = 0; i < terms.size(); ++i) ASSERT_TRUE(terms[i].equals(expected[i]));
@@ -297,8 +298,7 @@ TEST(ScratchItch, HalfGcdTermsStayWithinTheirItch) {
         std::vector<std::pair<Int, Int>> pairs;
     };
     const Case cases[] = {
-        {"lowest thresholds", lowestThresholds(),
-         coprime(pairsOfLengths({{8, 7}, {40, 40}})) },
+        {"lowest thresholds", lowestThresholds(), coprime(pairsOfLengths({{8, 7}, {40, 40}}))},
         {"low thresholds", lowHalfGcd(), coprime(pairsOfLengths({{300, 290}, {500, 200}}))},
     };
     for (Case c : cases) {
@@ -313,13 +313,13 @@ TEST(ScratchItch, HalfGcdTermsStayWithinTheirItch) {
             Int restX = x;
             Int restY = y;
             continuedFractionByHalfGcd(
-                restX, restY, [&terms](const Int& term) { terms.push_back(term); },
-                scratch.data());
+                restX, restY, [&terms](const Int& term) { terms.push_back(term); }, scratch.data());
             EXPECT_TRUE(scratch.guardsIntact());
             for (const Int& term : termsOneAtATime(restX, restY)) terms.push_back(term);
             const std::vector<Int> expected = termsOneAtATime(x, y);
             ASSERT_EQ(terms.size(), expected.size());
-            for (std::size_t i = 0; i < terms.size(); ++i) ASSERT_TRUE(terms[i].equals(expected[i]));
+            for (std::size_t i = 0; i < terms.size(); ++i)
+                ASSERT_TRUE(terms[i].equals(expected[i]));
         }
     }
 }
@@ -349,8 +349,8 @@ TEST(ScratchItch, RadixConversionsStayWithinTheirItch) {
             for (const int radix : {2, 16, 8, 10, 7, -1}) {
                 SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(n) + " limbs, radix " +
                              std::to_string(radix));
-                const std::string text = radix == -1 ? "0X" + value.get_str(-16)
-                                                     : value.get_str(-radix);
+                const std::string text =
+                    radix == -1 ? "0X" + value.get_str(-16) : value.get_str(-radix);
                 GuardedScratch parse(textToLimbsItch(text.size(), radix));
                 EXPECT_EQ(textToLimbs(text, radix, parse.data()), limbs);
                 EXPECT_TRUE(parse.guardsIntact());
