@@ -368,9 +368,10 @@ TEST(ScratchItch, RadixConversionsStayWithinTheirItch) {
 // in the arena: no more is asked of the system.
 TEST(ScratchArena, RepeatedOperationsDoNotGrowIt) {
     SeededRandom random(0x72657065);
-#if KESTO_VERIFY_ENABLED
-    // This build checks each gcd by Euclid's method, quadratic in the
-    // length: the same path, half-gcd and then Lehmer's, on fewer limbs.
+#if KESTO_VERIFY_ENABLED || !KESTO_GCD_STEPS
+    // The checked build checks each gcd by Euclid's method, and a build
+    // without Lehmer's steps runs Stein's, both quadratic in the length: the
+    // same path on fewer limbs, the half-gcd's crossover lowered to match.
     Thresholds setting = thresholds;
     setting.halfGcd = 600;
     ScopedThresholds scoped(setting);
