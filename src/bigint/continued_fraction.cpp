@@ -11,6 +11,7 @@
 #include "bigint/divide.h"
 #include "bigint/gcd_steps.h"
 #include "bigint/hgcd.h"
+#include "bigint/scratch.h"
 #include "bigint/thresholds.h"
 
 namespace kesto::bigint {
@@ -29,19 +30,27 @@ void termsByDivision(Int x, Int y, const std::function<void(const Int&)>& term) 
     term(x);
 }
 
+}  // namespace
+
 #if KESTO_GCD_STEPS
-// Lehmer's runs on the leading 128 bits, each kept when the pair it leads to
-// is still in decreasing order, and single divisions otherwise.
-void termsByRuns(const Int& x, const Int& y, const std::function<void(const Int&)>& term) {
+std::size_t termsByRunsItch(std::size_t longLength) {
+    // The pair, the pair a run leads to (kept apart until it is known to
+    // hold), and a division step's quotient and remainder, each in a block
+    // that holds the longer number in whole words.
+    return 6 * lehmerBlockLimbs(longLength);
+}
+
+void termsByRuns(const Int& x, const Int& y, const std::function<void(const Int&)>& term,
+                 Limb* scratch) {
     if (y.limbCount() < thresholds.lehmerTerms) return termsByDivision(x, y, term);
     const std::size_t longLength = x.limbCount();
-    LehmerScratch scratch(longLength, 6);
-    Limb* u = scratch.block(0);
-    Limb* v = scratch.block(1);
-    Limb* alpha = scratch.block(2);
-    Limb* beta = scratch.block(3);
-    Limb* quotient = scratch.block(4);
-    Limb* remainder = scratch.block(5);
+    const std::size_t room = lehmerBlockLimbs(longLength);
+    Limb* u = scratch;
+    Limb* v = scratch + room;
+    Limb* alpha = scratch + 2 * room;
+    Limb* beta = scratch + 3 * room;
+    Limb* quotient = scratch + 4 * room;
+    Limb* remainder = scratch + 5 * room;
     copyLimbs(u, x.limbData(), longLength);
     copyLimbs(v, y.limbData(), y.limbCount());
     std::size_t nu = longLength;
@@ -76,9 +85,18 @@ void termsByRuns(const Int& x, const Int& y, const std::function<void(const Int&
     }
     termsByDivision(Int::fromMagnitude(u, nu), Int::fromMagnitude(v, nv), term);
 }
-#endif
+
+namespace {
+
+// termsByRuns with its scratch taken here.
+void termsByRunsWithScratch(const Int& x, const Int& y,
+                            const std::function<void(const Int&)>& term) {
+    ScratchMark scratch;
+    termsByRuns(x, y, term, scratch.take<Limb>(termsByRunsItch(x.limbCount())));
+}
 
 }  // namespace
+#endif
 
 void forEachContinuedFractionTerm(const Int& x, const Int& y,
                                   const std::function<void(const Int&)>& term) {
@@ -90,9 +108,9 @@ void forEachContinuedFractionTerm(const Int& x, const Int& y,
         Int first = x;
         Int second = y;
         continuedFractionByHalfGcd(first, second, term);
-        return termsByRuns(first, second, term);
+        return termsByRunsWithScratch(first, second, term);
     }
-    termsByRuns(x, y, term);
+    termsByRunsWithScratch(x, y, term);
 #else
     termsByDivision(x, y, term);
 #endif

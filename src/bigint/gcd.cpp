@@ -1,9 +1,9 @@
 // Greatest common divisor: Stein's binary method for small operands and
-// Lehmer's method above, both worked in place on the function's own limb
-// buffers, with the half-gcd (hgcd.cpp) bringing very long operands down to
-// Lehmer's sizes first; the extended Euclidean algorithm on whole Int values,
-// which also serves as the reference the checked build compares every
-// greatest common divisor with.
+// Lehmer's method above, both worked in place in scratch from the arena
+// (each method's ...Itch says how much), with the half-gcd (hgcd.cpp)
+// bringing very long operands down to Lehmer's sizes first; the extended
+// Euclidean algorithm on whole Int values, which also serves as the
+// reference the checked build compares every greatest common divisor with.
 #include "bigint/gcd.h"
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "bigint/gcd_steps.h"
 #include "bigint/hgcd.h"
 #include "bigint/lowlevel.h"
+#include "bigint/scratch.h"
 #include "bigint/thresholds.h"
 
 namespace kesto::bigint {
@@ -89,30 +90,75 @@ std::size_t oddGcd(Limb* u, std::size_t nu, Limb* v, std::size_t nv) {
     }
 }
 
-// g * 2^shift for g of n limbs.
-Int shiftedUp(const Limb* g, std::size_t n, std::size_t shift) {
-    if (shift == 0) return Int::fromMagnitude(g, n);
-    const std::size_t whole = shift / kLimbBits;
-    const std::size_t length = whole + n + 1;
-    ScratchLimbs result(length);
-    Limb* out = result.data();
-    out[length - 1] = shiftLeftBits(out + whole, g, static_cast<unsigned>(shift % kLimbBits), n);
-    return Int::fromMagnitude(out, length);
+}  // namespace
+
+std::size_t binaryGcdItch(std::size_t longLength, std::size_t shortLength) {
+    // u and v, at least two limbs each for oddGcd's last word; a quotient
+    // when the longer is first brought down by a division.
+    const std::size_t quotient = longLength > shortLength + 1 ? longLength - shortLength + 1 : 0;
+    return std::max<std::size_t>(longLength, 2) + std::max<std::size_t>(shortLength, 2) + quotient;
+}
+
+Int binaryGcdOfLimbs(const Limb* longer, std::size_t longLength, const Limb* shorter,
+                     std::size_t shortLength, Limb* scratch) {
+    KESTO_ASSERT(longLength >= shortLength && shortLength >= 1);
+    Limb* u = scratch;
+    Limb* v = u + std::max<std::size_t>(longLength, 2);
+    std::size_t nu = longLength;
+    if (longLength > shortLength + 1) {
+        // Far apart in length: gcd(l, s) = gcd(l mod s, s) saves the many
+        // subtractions that would wear the longer one down.
+        if (shortLength == 1) {
+            const Limb divisor = shorter[0];
+#if KESTO_GCD_STEPS
+            const Limb rest = remainderByLimb(longer, longLength, divisor);
+#else
+            Limb* quotient = v + std::max<std::size_t>(shortLength, 2);
+            const Limb rest = divLimb(quotient, longer, divisor, longLength);
+#endif
+            if (rest == 0) return Int(divisor);
+            return Int(static_cast<std::uint32_t>(binaryGcd(divisor, rest)));
+        }
+        Limb* quotient = v + std::max<std::size_t>(shortLength, 2);
+        longDivide(quotient, longLength - shortLength + 1, u, shortLength, longer, longLength,
+                   shorter, shortLength);
+        nu = significantLength(u, shortLength);
+        if (nu == 0) return Int::fromMagnitude(shorter, shortLength);
+    } else {
+        copyLimbs(u, longer, longLength);
+    }
+    copyLimbs(v, shorter, shortLength);
+    std::size_t nv = shortLength;
+
+    // 2^common divides both; the rest of the divisor is odd.
+    const std::size_t uTwos = trailingZeros(u, nu);
+    const std::size_t vTwos = trailingZeros(v, nv);
+    nu = shiftDown(u, nu, uTwos);
+    nv = shiftDown(v, nv, vTwos);
+    const std::size_t length = oddGcd(u, nu, v, nv);
+    return Int::fromMagnitude(u, length).shiftLeft(
+        static_cast<std::uint32_t>(std::min(uTwos, vTwos)));
 }
 
 #if KESTO_GCD_STEPS
+std::size_t lehmerGcdItch(std::size_t longLength) {
+    // u, v, and a division step's quotient and remainder, each in a block
+    // that holds the longer operand in whole words.
+    return 4 * lehmerBlockLimbs(longLength);
+}
+
 // Lehmer's method for longer >= shorter > 0 (significant lengths). Each pass
 // takes the leading 128 bits of both, runs Euclid's steps on them as far as
 // they are sure to hold for the whole numbers, and applies the cofactors to
 // the whole numbers at once; when no step qualifies (a large quotient), one
 // full division takes its place.
 Int lehmerGcd(const Limb* longer, std::size_t longLength, const Limb* shorter,
-              std::size_t shortLength) {
-    LehmerScratch scratch(longLength, 4);
-    Limb* u = scratch.block(0);
-    Limb* v = scratch.block(1);
-    Limb* quotient = scratch.block(2);
-    Limb* remainder = scratch.block(3);
+              std::size_t shortLength, Limb* scratch) {
+    const std::size_t room = lehmerBlockLimbs(longLength);
+    Limb* u = scratch;
+    Limb* v = scratch + room;
+    Limb* quotient = scratch + 2 * room;
+    Limb* remainder = scratch + 3 * room;
     copyLimbs(u, longer, longLength);
     copyLimbs(v, shorter, shortLength);
     std::size_t nu = longLength;
@@ -150,6 +196,8 @@ Int lehmerGcd(const Limb* longer, std::size_t longLength, const Limb* shorter,
 }
 #endif
 
+namespace {
+
 // For a, b > 0: Stein's method on short operands, Lehmer's method or the
 // half-gcd from their thresholds up.
 Int gcdOfPositive(const Int& a, const Int& b) {
@@ -166,6 +214,7 @@ Int gcdOfPositive(const Int& a, const Int& b) {
     // Bodies of positive values in normal form have no zero limbs on top.
     const std::size_t longLength = longer.length() - 1;
     const std::size_t shortLength = shorter.length() - 1;
+    ScratchMark scratch;
 #if KESTO_GCD_STEPS
     if (shortLength >= thresholds.halfGcd) {
         Int u = longer;
@@ -173,49 +222,16 @@ Int gcdOfPositive(const Int& a, const Int& b) {
         if (u.compare(v) < 0) std::swap(u, v);
         reduceByHalfGcd(u, v);
         if (v.isZero()) return u;
-        return lehmerGcd(u.limbData(), u.limbCount(), v.limbData(), v.limbCount());
+        return lehmerGcd(u.limbData(), u.limbCount(), v.limbData(), v.limbCount(),
+                         scratch.take<Limb>(lehmerGcdItch(u.limbCount())));
     }
-    if (shortLength >= thresholds.lehmerGcd)
-        return lehmerGcd(longer.limbData(), longLength, shorter.limbData(), shortLength);
-#endif
-
-    ScratchLimbs uBuffer(std::max<std::size_t>(longLength, 2));
-    ScratchLimbs vBuffer(std::max<std::size_t>(shortLength, 2));
-    Limb* u = uBuffer.data();
-    Limb* v = vBuffer.data();
-    std::size_t nu = longLength;
-    if (longLength > shortLength + 1) {
-        // Far apart in length: gcd(l, s) = gcd(l mod s, s) saves the many
-        // subtractions that would wear the longer one down.
-        if (shortLength == 1) {
-            const Limb divisor = shorter.limbData()[0];
-#if KESTO_GCD_STEPS
-            const Limb rest = remainderByLimb(longer.limbData(), longLength, divisor);
-#else
-            ScratchLimbs quotient(longLength);
-            const Limb rest = divLimb(quotient.data(), longer.limbData(), divisor, longLength);
-#endif
-            if (rest == 0) return shorter;
-            return Int(static_cast<std::uint32_t>(binaryGcd(divisor, rest)));
-        }
-        ScratchLimbs quotient(longLength - shortLength + 1);
-        longDivide(quotient.data(), quotient.size(), u, shortLength, longer.limbData(), longLength,
-                   shorter.limbData(), shortLength);
-        nu = significantLength(u, shortLength);
-        if (nu == 0) return shorter;
-    } else {
-        copyLimbs(u, longer.limbData(), longLength);
+    if (shortLength >= thresholds.lehmerGcd) {
+        return lehmerGcd(longer.limbData(), longLength, shorter.limbData(), shortLength,
+                         scratch.take<Limb>(lehmerGcdItch(longLength)));
     }
-    copyLimbs(v, shorter.limbData(), shortLength);
-    std::size_t nv = shortLength;
-
-    // 2^common divides both; the rest of the divisor is odd.
-    const std::size_t uTwos = trailingZeros(u, nu);
-    const std::size_t vTwos = trailingZeros(v, nv);
-    nu = shiftDown(u, nu, uTwos);
-    nv = shiftDown(v, nv, vTwos);
-    const std::size_t length = oddGcd(u, nu, v, nv);
-    return shiftedUp(u, length, std::min(uTwos, vTwos));
+#endif
+    return binaryGcdOfLimbs(longer.limbData(), longLength, shorter.limbData(), shortLength,
+                            scratch.take<Limb>(binaryGcdItch(longLength, shortLength)));
 }
 
 // a >= b > 0. The remainder sequence runs with the coefficients of a (s) and

@@ -57,20 +57,12 @@ LehmerRun lehmerRun(Limb* alpha, Limb* beta, const Limb* u, std::size_t nu, cons
                     std::size_t nv, std::uint64_t* quotients = nullptr,
                     std::size_t floorBits = 0) noexcept;
 
-// The working numbers of Lehmer's method, in equal blocks of one scratch:
-// each holds a number of up to longLength limbs in whole words, and one word
-// more, for the quotient and remainder of a division step.
-class LehmerScratch {
-public:
-    LehmerScratch(std::size_t longLength, std::size_t blocks)
-        : room_(longLength + 2 - longLength % 2), scratch_(blocks * room_) {}
-
-    Limb* block(std::size_t index) noexcept { return scratch_.data() + index * room_; }
-
-private:
-    std::size_t room_;
-    ScratchLimbs scratch_;
-};
+// The limbs of one working number of Lehmer's method on operands of up to
+// longLength limbs: lehmerRun wants them zero up to a whole word, and a
+// division step's quotient (at most longLength limbs) fits too.
+inline std::size_t lehmerBlockLimbs(std::size_t longLength) noexcept {
+    return longLength + 2 - longLength % 2;
+}
 
 // x mod d for x of n limbs and d not 0, by products with powers of 2^64
 // modulo d rather than a division per limb.

@@ -15,12 +15,12 @@
 #include <algorithm>
 #include <iterator>
 #include <utility>
-#include <vector>
 
 #include "base/checks.h"
 #include "bigint/divide.h"
 #include "bigint/gcd_steps.h"
 #include "bigint/multiply.h"
+#include "bigint/scratch.h"
 #include "bigint/thresholds.h"
 
 namespace kesto::bigint {
@@ -33,24 +33,14 @@ namespace {
 // of its leading-bits reduction rarely takes the whole pair below it.
 constexpr std::size_t kMarginBits = 64;
 
-// The scratch of one top-level call, taken and given back in stack order.
-class Arena {
-public:
-    explicit Arena(std::size_t limbs) : block_(limbs) {}
-    Limb* take(std::size_t n) {
-        // The size is worked out up front; running past it is a fault here.
-        KESTO_ASSERT(used_ + n <= block_.size(), "half-gcd scratch exhausted");
-        Limb* p = block_.data() + used_;
-        used_ += n;
-        return p;
-    }
-    std::size_t mark() const noexcept { return used_; }
-    void release(std::size_t mark) noexcept { used_ = mark; }
-
-private:
-    ScratchLimbs block_;
-    std::size_t used_ = 0;
-};
+// The next n limbs of a level's scratch. Each function takes its blocks from
+// the scratch it is given and passes the rest down, so that what a call took
+// is free again when it returns.
+Limb* take(Limb*& scratch, std::size_t n) noexcept {
+    Limb* block = scratch;
+    scratch += n;
+    return block;
+}
 
 // Two numbers in blocks of the same room, zero above their lengths; first
 // is the larger.
@@ -71,43 +61,54 @@ struct Matrix {
 // Euclid's quotients of the steps a reduction took, in order, when the
 // caller wants them: a reduction whose pair stays in decreasing order is
 // a run of true Euclid steps, x/y = [q1; ..., qk, alpha/beta] with
-// alpha/beta > 1 pinning every qi.
+// alpha/beta > 1 pinning every qi. They are kept in limbs of the scratch:
+// a quotient below 2^32 as itself, a larger one as a 0 (quotients are never
+// 0), its length and its limbs.
 class Terms {
 public:
-    std::size_t mark() const noexcept { return words_.size(); }
+    Terms(Limb* limbs, std::size_t capacity) noexcept : limbs_(limbs), capacity_(capacity) {}
+
+    std::size_t mark() const noexcept { return used_; }
     // Forgets the quotients from `mark` on, those of a reduction given up.
-    void truncate(std::size_t mark) {
-        words_.resize(mark);
-        while (!large_.empty() && large_.back().first >= mark) large_.pop_back();
-    }
-    void add(std::uint64_t q) { words_.push_back(q); }
-    void add(const Limb* q, std::size_t n) {
-        if (n <= 2) {
-            add(n == 0 ? 0 : n == 1 ? q[0] : (std::uint64_t{q[1]} << kLimbBits) | q[0]);
+    void truncate(std::size_t mark) noexcept { used_ = mark; }
+    void add(std::uint64_t q) noexcept {
+        if (q >> kLimbBits == 0) {
+            KESTO_ASSERT(q != 0 && used_ < capacity_, "half-gcd terms exceed their itch");
+            limbs_[used_++] = static_cast<Limb>(q);
             return;
         }
-        // Quotients are never 0: a 0 word stands for one of the large ones.
-        large_.emplace_back(words_.size(), Int::fromMagnitude(q, n));
-        words_.push_back(0);
+        const Limb both[2] = {static_cast<Limb>(q), static_cast<Limb>(q >> kLimbBits)};
+        add(both, 2);
+    }
+    void add(const Limb* q, std::size_t n) noexcept {
+        if (n <= 1) {
+            add(n == 0 ? 0 : q[0]);
+            return;
+        }
+        KESTO_ASSERT(used_ + 2 + n <= capacity_, "half-gcd terms exceed their itch");
+        limbs_[used_] = 0;
+        limbs_[used_ + 1] = static_cast<Limb>(n);
+        copyLimbs(limbs_ + used_ + 2, q, n);
+        used_ += 2 + n;
     }
     void forEach(const std::function<void(const Int&)>& term) const {
-        std::size_t next = 0;
-        for (std::size_t i = 0; i < words_.size(); ++i) {
-            if (words_[i] == 0) {
-                term(large_[next++].second);
+        for (std::size_t i = 0; i < used_;) {
+            if (limbs_[i] != 0) {
+                term(Int(static_cast<std::uint32_t>(limbs_[i])));
+                ++i;
                 continue;
             }
-            term(Int(words_[i]));
+            const std::size_t n = limbs_[i + 1];
+            term(Int::fromMagnitude(limbs_ + i + 2, n));
+            i += 2 + n;
         }
     }
-    void clear() {
-        words_.clear();
-        large_.clear();
-    }
+    void clear() noexcept { used_ = 0; }
 
 private:
-    std::vector<std::uint64_t> words_;
-    std::vector<std::pair<std::size_t, Int>> large_;
+    Limb* limbs_;
+    std::size_t capacity_;
+    std::size_t used_ = 0;
 };
 
 bool decreasing(const Pair& pair) {
@@ -116,10 +117,10 @@ bool decreasing(const Pair& pair) {
             compareLimbs(pair.first, pair.second, pair.firstLength) > 0);
 }
 
-Matrix takeIdentity(Arena& arena, std::size_t room) {
+Matrix takeIdentity(Limb*& scratch, std::size_t room) {
     Matrix m;
     for (std::size_t i = 0; i < 4; ++i) {
-        m.entry[i] = arena.take(room);
+        m.entry[i] = take(scratch, room);
         m.length[i] = 0;
     }
     m.entry[0][0] = 1;
@@ -207,19 +208,15 @@ std::size_t writeCombination(Limb* dest, const Limb* x, std::size_t nx, std::uin
 // One exact division, first = q * second + r, taken when r keeps floorBits
 // bits: the pair becomes (second, r) and m becomes m [[q, 1], [1, 0]]. Entry
 // rooms hold at least the pair's room plus 4.
-bool divisionStep(Pair& pair, std::size_t room, Matrix* m, std::size_t floorBits, Arena& arena,
+bool divisionStep(Pair& pair, std::size_t room, Matrix* m, std::size_t floorBits, Limb* scratch,
                   Terms* terms) {
     if (pair.secondLength == 0) return false;
-    const std::size_t mark = arena.mark();
     const std::size_t quotientLength = pair.firstLength - pair.secondLength + 1;
-    Limb* quotient = arena.take(quotientLength);
-    Limb* remainder = arena.take(pair.secondLength);
+    Limb* quotient = take(scratch, quotientLength);
+    Limb* remainder = take(scratch, pair.secondLength);
     divideLimbs(quotient, remainder, pair.first, pair.firstLength, pair.second, pair.secondLength);
     const std::size_t remainderLength = significantLength(remainder, pair.secondLength);
-    if (bitLength(remainder, remainderLength) < floorBits) {
-        arena.release(mark);
-        return false;
-    }
+    if (bitLength(remainder, remainderLength) < floorBits) return false;
     if (terms != nullptr) terms->add(quotient, significantLength(quotient, quotientLength));
     // Above the first's old length the block is zero already.
     setLimbs(pair.first, pair.firstLength, remainder, remainderLength);
@@ -228,20 +225,19 @@ bool divisionStep(Pair& pair, std::size_t room, Matrix* m, std::size_t floorBits
     pair.secondLength = remainderLength;
     if (m != nullptr) {
         const std::size_t q = significantLength(quotient, quotientLength);
-        Limb* scratch = arena.take(room + 4 + quotientLength);
+        Limb* entry = take(scratch, room + 4 + quotientLength);
         for (std::size_t row = 0; row < 4; row += 2) {
             // (m0, m1) becomes (m0 q + m1, m0): the new left entry is
             // written over the old right one.
-            std::size_t n = writeProduct(scratch, m->entry[row], m->length[row], quotient, q);
-            n = writeSum(scratch, scratch, n, m->entry[row + 1], m->length[row + 1]);
-            copyLimbs(m->entry[row + 1], scratch, n);
+            std::size_t n = writeProduct(entry, m->entry[row], m->length[row], quotient, q);
+            n = writeSum(entry, entry, n, m->entry[row + 1], m->length[row + 1]);
+            copyLimbs(m->entry[row + 1], entry, n);
             std::swap(m->entry[row], m->entry[row + 1]);
             m->length[row + 1] = m->length[row];
             m->length[row] = n;
         }
         m->odd = !m->odd;
     }
-    arena.release(mark);
     return true;
 }
 
@@ -263,15 +259,14 @@ void applyCofactors(Limb* x, Limb* y, std::size_t n, const Cofactors& c) {
 // Lehmer's runs on the leading 128 bits, applied to the whole pair in place,
 // and single divisions where no run qualifies, while the smaller number
 // keeps floorBits bits.
-bool reduceByRuns(Pair& pair, std::size_t room, Matrix& m, std::size_t floorBits, Arena& arena,
+bool reduceByRuns(Pair& pair, std::size_t room, Matrix& m, std::size_t floorBits, Limb* scratch,
                   Terms* terms) {
     std::uint64_t quotients[kMaxCofactorSteps];
-    const std::size_t mark = arena.mark();
     // The entries are rebuilt into spare blocks and the blocks swapped; the
     // ones the matrix came with get its entries back at the end.
     Limb* const own[4] = {m.entry[0], m.entry[1], m.entry[2], m.entry[3]};
     Limb* spare[4];
-    for (Limb*& entry : spare) entry = arena.take(room + 4);
+    for (Limb*& entry : spare) entry = take(scratch, room + 4);
     bool progress = false;
     for (;;) {
         putLargerFirst(pair, &m);
@@ -310,7 +305,7 @@ bool reduceByRuns(Pair& pair, std::size_t room, Matrix& m, std::size_t floorBits
                 applyCofactors(pair.first, pair.second, pair.firstLength + pair.firstLength % 2, c);
             }
         }
-        if (!stepped && !divisionStep(pair, room, &m, floorBits, arena, terms)) break;
+        if (!stepped && !divisionStep(pair, room, &m, floorBits, scratch, terms)) break;
         progress = true;
     }
     for (Limb*& entry : m.entry) {
@@ -323,28 +318,44 @@ bool reduceByRuns(Pair& pair, std::size_t room, Matrix& m, std::size_t floorBits
             break;
         }
     }
-    arena.release(mark);
     return progress;
 }
 
 // The limbs one level of the recursion and everything below it take for a
 // pair of the given room (the longer number's length plus at least 2).
-std::size_t scratchForReduceToHalf(std::size_t room) {
+// Each level holds its leading part's pair and matrix while it recurses on
+// that part (whose first has at most ceil(n/2) of the level's n <= room - 2
+// limbs), then applies the reduction or takes runs and division steps.
+std::size_t reduceToHalfItch(std::size_t room) {
     // Runs: their pair and entries, and a division step's quotient,
     // remainder and entry.
     const std::size_t runs = 2 * room + 4 * (room + 4) + 4 * room + 8;
     if (room <= 3) return runs;
     const std::size_t topRoom = (room - 1) / 2 + 2;  // ceil((room - 2) / 2) + 2
     const std::size_t held = 2 * topRoom + 4 * (topRoom + 4);
+    // The two products of the low parts, the results and the matrix rows.
     const std::size_t apply = 2 * room + 2 * (room + topRoom + 4) + 2 * (2 * room + 8);
-    return held + std::max({scratchForReduceToHalf(topRoom), apply, runs});
+    return held + std::max({reduceToHalfItch(topRoom), apply, runs});
+}
+
+// The limbs of Terms while a level of the given room, and those below it,
+// may still give up their reductions. A level with n <= room - 2 limbs keeps
+// its pair above the floor f = B/2 + 2 of its B <= 32n bits, so after k
+// Euclid steps phi^k <= F(k+2) <= first / second < 2^(B - f + 1) <= 2^16n:
+// k < 1.4405 * 16n, one limb each at most below 2^32. A larger quotient q
+// takes 2 + ceil(log2(q) / 32) <= log2(q) / 8 limbs, and the log2(q) of the
+// steps add up to at most log2(first / second) < 16n: 2n limbs more. The
+// level below holds its own quotients on top until it keeps or gives them up.
+std::size_t termsItch(std::size_t room) {
+    const std::size_t level = 26 * room + 2;
+    if (room <= 3) return level;
+    return level + termsItch((room - 1) / 2 + 2);
 }
 
 // (alpha; beta) = sub^-1 (first; second), written over the pair when both
 // come out with floorBits bits or more; m then becomes m * sub (when given).
 bool applyReduction(Pair& pair, std::size_t room, Matrix* m, const Matrix& sub, const Pair& top,
-                    std::size_t dropped, std::size_t floorBits, Arena& arena, bool keepOrder) {
-    const std::size_t mark = arena.mark();
+                    std::size_t dropped, std::size_t floorBits, Limb* scratch, bool keepOrder) {
     std::size_t entryLength = 0;
     for (std::size_t length : sub.length) entryLength = std::max(entryLength, length);
     // The leading part's reduced pair is known: only the dropped limbs are
@@ -355,8 +366,8 @@ bool applyReduction(Pair& pair, std::size_t room, Matrix* m, const Matrix& sub, 
     Limb* results[2];
     std::size_t resultLengths[2];
     const std::size_t productRoom = dropped + entryLength;
-    Limb* p = arena.take(productRoom);
-    Limb* q = arena.take(productRoom);
+    Limb* p = take(scratch, productRoom);
+    Limb* q = take(scratch, productRoom);
     const std::size_t plus[2][2] = {{3, 1}, {0, 2}};
     const Limb* operands[2][2] = {{pair.first, pair.second}, {pair.second, pair.first}};
     const std::size_t operandLengths[2][2] = {{firstLow, secondLow}, {secondLow, firstLow}};
@@ -379,7 +390,7 @@ bool applyReduction(Pair& pair, std::size_t room, Matrix* m, const Matrix& sub, 
             std::swap(np, nq);
         }
         subtractInPlace(p, np, q, nq);
-        Limb* result = arena.take(room);
+        Limb* result = take(scratch, room);
         results[i] = result;
         std::size_t length = leadingLengths[i] == 0 ? 0 : dropped + leadingLengths[i];
         valid = length + 2 <= room && np + 2 <= room;
@@ -403,10 +414,7 @@ bool applyReduction(Pair& pair, std::size_t room, Matrix* m, const Matrix& sub, 
     if (valid && keepOrder) {
         valid = decreasing(Pair{results[0], results[1], resultLengths[0], resultLengths[1]});
     }
-    if (!valid) {
-        arena.release(mark);
-        return false;
-    }
+    if (!valid) return false;
     setLimbs(pair.first, room, results[0], resultLengths[0]);
     setLimbs(pair.second, room, results[1], resultLengths[1]);
     pair.firstLength = resultLengths[0];
@@ -420,8 +428,8 @@ bool applyReduction(Pair& pair, std::size_t room, Matrix* m, const Matrix& sub, 
             m->odd = sub.odd;
         } else {
             // Row by row: (x, y) sub = (x s00 + y s10, x s01 + y s11).
-            Limb* left = arena.take(2 * room + 8);
-            Limb* right = arena.take(2 * room + 8);
+            Limb* left = take(scratch, 2 * room + 8);
+            Limb* right = take(scratch, 2 * room + 8);
             for (std::size_t row = 0; row < 4; row += 2) {
                 std::size_t entries[2];
                 Limb* outputs[2] = {results[0], results[1]};
@@ -444,48 +452,45 @@ bool applyReduction(Pair& pair, std::size_t room, Matrix* m, const Matrix& sub, 
             m->odd = m->odd != sub.odd;
         }
     }
-    arena.release(mark);
     return true;
 }
 
-bool reduceToHalf(Pair& pair, std::size_t room, Matrix& m, Arena& arena, Terms* terms);
+bool reduceToHalf(Pair& pair, std::size_t room, Matrix& m, Limb* scratch, Terms* terms);
 
 // Reduces the pair by a reduction of its limbs from `dropped` up.
 bool reduceByLeadingPart(Pair& pair, std::size_t room, Matrix* m, std::size_t dropped,
-                         std::size_t floorBits, Arena& arena, Terms* terms) {
+                         std::size_t floorBits, Limb* scratch, Terms* terms) {
     if (pair.secondLength <= dropped) return false;
-    const std::size_t mark = arena.mark();
     const std::size_t length = pair.firstLength - dropped;
     const std::size_t topRoom = length + 2;
-    Pair top{arena.take(topRoom), arena.take(topRoom), length, pair.secondLength - dropped};
+    Pair top{take(scratch, topRoom), take(scratch, topRoom), length, pair.secondLength - dropped};
     setLimbs(top.first, topRoom, pair.first + dropped, top.firstLength);
     setLimbs(top.second, topRoom, pair.second + dropped, top.secondLength);
     top.secondLength = significantLength(top.second, top.secondLength);
-    Matrix sub = takeIdentity(arena, topRoom + 4);
+    Matrix sub = takeIdentity(scratch, topRoom + 4);
     const std::size_t termsMark = terms != nullptr ? terms->mark() : 0;
     const bool reduced =
-        reduceToHalf(top, topRoom, sub, arena, terms) &&
-        applyReduction(pair, room, m, sub, top, dropped, floorBits, arena, terms != nullptr);
+        reduceToHalf(top, topRoom, sub, scratch, terms) &&
+        applyReduction(pair, room, m, sub, top, dropped, floorBits, scratch, terms != nullptr);
     if (!reduced && terms != nullptr) terms->truncate(termsMark);
-    arena.release(mark);
     return reduced;
 }
 
 // For the pair of the level (first >= second, room at least the first's
 // length plus 2): a reduction that holds for any longer pair beginning with
 // these bits, both numbers kept at half the first's bits plus 2.
-bool reduceToHalf(Pair& pair, std::size_t room, Matrix& m, Arena& arena, Terms* terms) {
+bool reduceToHalf(Pair& pair, std::size_t room, Matrix& m, Limb* scratch, Terms* terms) {
     putLargerFirst(pair, &m);
     if (pair.secondLength == 0) return false;
     const std::size_t n = pair.firstLength;
     const std::size_t floorBits = bitLength(pair.first, n) / 2 + 2;
     if (n < std::max<std::size_t>(thresholds.halfGcdBasecase, 2))
-        return reduceByRuns(pair, room, m, floorBits, arena, terms);
+        return reduceByRuns(pair, room, m, floorBits, scratch, terms);
     // The leading half reduces to a quarter, and so the whole to three
     // quarters of the bits.
-    bool progress = reduceByLeadingPart(pair, room, &m, n / 2, floorBits, arena, terms);
+    bool progress = reduceByLeadingPart(pair, room, &m, n / 2, floorBits, scratch, terms);
     putLargerFirst(pair, &m);
-    progress = divisionStep(pair, room, &m, floorBits, arena, terms) || progress;
+    progress = divisionStep(pair, room, &m, floorBits, scratch, terms) || progress;
     putLargerFirst(pair, &m);
     // The second half may take off only what lies above the floor plus the
     // margin, from the leading bits of twice that.
@@ -495,7 +500,7 @@ bool reduceToHalf(Pair& pair, std::size_t room, Matrix& m, Arena& arena, Terms* 
         std::size_t dropped = keep < firstBits ? 0 : (keep - firstBits + kLimbBits - 1) / kLimbBits;
         dropped = std::max(dropped, pair.firstLength - (n + 1) / 2);
         progress =
-            reduceByLeadingPart(pair, room, &m, dropped, floorBits, arena, terms) || progress;
+            reduceByLeadingPart(pair, room, &m, dropped, floorBits, scratch, terms) || progress;
     }
     return progress;
 }
@@ -504,16 +509,30 @@ bool reduceToHalf(Pair& pair, std::size_t room, Matrix& m, Arena& arena, Terms* 
 // divisions while the numbers are far apart, applied to the whole numbers
 // without keeping their matrices. With terms, every step keeps the pair in
 // decreasing order and its quotients go to `term` once it is taken.
-void reduceWhileLong(Int& a, Int& b, const std::function<void(const Int&)>* term) {
-    const std::size_t room = a.limbCount() + 2;
+// The scratch of reduceWhileLong for a first number of `limbs` limbs: its
+// pair, and either a division step (quotient and remainder, within the
+// room) or a reduction of the leading part (its pair and matrix, and then
+// the part's recursion or the application to the pair without a matrix:
+// the low parts' two products and the results). With terms, the quotients
+// of the steps not yet passed on.
+std::size_t reduceWhileLongItch(std::size_t limbs, bool withTerms) {
+    const std::size_t room = limbs + 2;
     const std::size_t topRoom = room;  // the leading two thirds, rounded up generously
-    Arena arena(
-        2 * room + 2 * topRoom + 4 * (topRoom + 4) +
-        std::max(scratchForReduceToHalf(topRoom), 2 * room + 2 * (room + topRoom + 4) + 2 * room));
-    Pair pair{arena.take(room), arena.take(room), a.limbCount(), b.limbCount()};
+    const std::size_t apply = 2 * (room + topRoom + 4) + 2 * room;
+    const std::size_t reduce =
+        2 * room + 2 * topRoom + 4 * (topRoom + 4) + std::max(reduceToHalfItch(topRoom), apply);
+    return reduce + (withTerms ? termsItch(topRoom) : 0);
+}
+
+void reduceWhileLong(Int& a, Int& b, const std::function<void(const Int&)>* term, Limb* scratch) {
+    const std::size_t room = a.limbCount() + 2;
+    // The quotients go last, where they cannot be confused with the levels'
+    // blocks below them.
+    Terms terms(scratch + reduceWhileLongItch(a.limbCount(), false),
+                term != nullptr ? termsItch(room) : 0);
+    Pair pair{take(scratch, room), take(scratch, room), a.limbCount(), b.limbCount()};
     setLimbs(pair.first, room, a.limbData(), pair.firstLength);
     setLimbs(pair.second, room, b.limbData(), pair.secondLength);
-    Terms terms;
     Terms* const kept = term != nullptr ? &terms : nullptr;
     while (pair.secondLength >= thresholds.halfGcd) {
         if (kept == nullptr) putLargerFirst(pair, nullptr);
@@ -524,8 +543,8 @@ void reduceWhileLong(Int& a, Int& b, const std::function<void(const Int&)>* term
         // division brings them there.
         const bool reduced =
             firstBits - secondBits < firstBits / 4 &&
-            reduceByLeadingPart(pair, room, nullptr, pair.firstLength / 3, 1, arena, kept);
-        if (!reduced) divisionStep(pair, room, nullptr, 0, arena, kept);
+            reduceByLeadingPart(pair, room, nullptr, pair.firstLength / 3, 1, scratch, kept);
+        if (!reduced) divisionStep(pair, room, nullptr, 0, scratch, kept);
         if (kept != nullptr) {
             terms.forEach(*term);
             terms.clear();
@@ -539,18 +558,42 @@ void reduceWhileLong(Int& a, Int& b, const std::function<void(const Int&)>* term
 
 }  // namespace
 
-void reduceByHalfGcd(Int& a, Int& b) {
+std::size_t reduceByHalfGcdItch(std::size_t longLength) {
+    return reduceWhileLongItch(longLength, false);
+}
+
+std::size_t continuedFractionByHalfGcdItch(std::size_t longLength) {
+    return reduceWhileLongItch(longLength, true);
+}
+
+void reduceByHalfGcd(Int& a, Int& b, Limb* scratch) {
     KESTO_ASSERT(a.compare(b) >= 0 && b.isPositive());
-    reduceWhileLong(a, b, nullptr);
+    reduceWhileLong(a, b, nullptr, scratch);
+}
+
+void continuedFractionByHalfGcd(Int& x, Int& y, const std::function<void(const Int&)>& term,
+                                Limb* scratch) {
+    KESTO_ASSERT(x.compare(y) > 0 && y.isPositive());
+    reduceWhileLong(x, y, &term, scratch);
+}
+
+void reduceByHalfGcd(Int& a, Int& b) {
+    ScratchMark scratch;
+    reduceByHalfGcd(a, b, scratch.take<Limb>(reduceByHalfGcdItch(a.limbCount())));
 }
 
 void continuedFractionByHalfGcd(Int& x, Int& y, const std::function<void(const Int&)>& term) {
-    KESTO_ASSERT(x.compare(y) > 0 && y.isPositive());
-    reduceWhileLong(x, y, &term);
+    ScratchMark scratch;
+    continuedFractionByHalfGcd(x, y, term,
+                               scratch.take<Limb>(continuedFractionByHalfGcdItch(x.limbCount())));
 }
 
 #else
 
+std::size_t reduceByHalfGcdItch(std::size_t) { return 0; }
+std::size_t continuedFractionByHalfGcdItch(std::size_t) { return 0; }
+void reduceByHalfGcd(Int&, Int&, Limb*) {}
+void continuedFractionByHalfGcd(Int&, Int&, const std::function<void(const Int&)>&, Limb*) {}
 void reduceByHalfGcd(Int&, Int&) {}
 void continuedFractionByHalfGcd(Int&, Int&, const std::function<void(const Int&)>&) {}
 

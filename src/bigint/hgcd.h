@@ -3,6 +3,7 @@
 // logarithmic number of rounds of fast products.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "bigint/bigint_int.h"
@@ -18,5 +19,13 @@ void reduceByHalfGcd(Int& a, Int& b);
 // and replaces (x, y) by the pair they lead to (x > y), while y has at least
 // thresholds.halfGcd limbs. An exception from `term` ends the run.
 void continuedFractionByHalfGcd(Int& x, Int& y, const std::function<void(const Int&)>& term);
+
+// The two above on scratch of their ...Itch(limbs of a or x) zero limbs, for
+// a caller that takes it.
+void reduceByHalfGcd(Int& a, Int& b, Limb* scratch);
+void continuedFractionByHalfGcd(Int& x, Int& y, const std::function<void(const Int&)>& term,
+                                Limb* scratch);
+std::size_t reduceByHalfGcdItch(std::size_t longLength);
+std::size_t continuedFractionByHalfGcdItch(std::size_t longLength);
 
 }  // namespace kesto::bigint

@@ -1,7 +1,6 @@
 #include "bigint/lowlevel.h"
 
 #include "base/checks.h"
-#include "base/wipe.h"
 #include "bigint/scratch.h"
 
 #include <cstring>
@@ -299,9 +298,5 @@ void longDivide(Limb* quotient, std::size_t q, Limb* remainder, std::size_t r, c
 
     shiftRightBits(remainder, u, shift, n);
 }
-
-// ---- Scratch ----------------------------------------------------------------
-
-ScratchLimbs::~ScratchLimbs() { secureWipe(data_, size_ * sizeof(Limb)); }
 
 }  // namespace kesto::bigint

@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include "bigint/limb.h"
 
@@ -74,35 +73,5 @@ void clearLimbs(Limb* dest, std::size_t n);
 // alone). The divisor has n >= 1 limbs and a top limb that is not 0.
 void longDivide(Limb* quotient, std::size_t q, Limb* remainder, std::size_t r, const Limb* dividend,
                 std::size_t m, const Limb* divisor, std::size_t n);
-
-// A zero-filled scratch block of limbs that is wiped before it is released.
-// Small blocks live inside the object, larger ones on the heap. Operations
-// take their scratch from the arena (scratch.h); this block remains for
-// memory that outlives an operation (radix's kept tables) and in the code
-// not yet moved to the arena.
-class ScratchLimbs {
-public:
-    explicit ScratchLimbs(std::size_t count) : data_(inline_), size_(count) {
-        if (count > kInlineLimbs) {
-            heap_ = std::make_unique<Limb[]>(count);  // value-initialised: zero
-            data_ = heap_.get();
-        } else {
-            std::memset(inline_, 0, count * sizeof(Limb));
-        }
-    }
-    ~ScratchLimbs();
-    ScratchLimbs(const ScratchLimbs&) = delete;
-    ScratchLimbs& operator=(const ScratchLimbs&) = delete;
-
-    Limb* data() noexcept { return data_; }
-    std::size_t size() const noexcept { return size_; }
-
-private:
-    static constexpr std::size_t kInlineLimbs = 64;
-    Limb* data_;
-    std::size_t size_;
-    std::unique_ptr<Limb[]> heap_;
-    Limb inline_[kInlineLimbs];
-};
 
 }  // namespace kesto::bigint

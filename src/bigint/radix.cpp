@@ -14,12 +14,13 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
+#include <vector>
 
 #include "base/checks.h"
-#include "base/wipe.h"
 #include "bigint/int_exception.h"
 #include "bigint/divide.h"
 #include "bigint/multiply.h"
+#include "bigint/scratch.h"
 #include "bigint/thresholds.h"
 #include "bigint/word.h"
 
@@ -54,20 +55,8 @@ std::int32_t prefixRadix(std::string_view text) {
 // Digit values (0 to 15), least significant first, one byte each.
 using Digit = unsigned char;
 
-// A zero-filled array of digit values, wiped before it is released.
-class DigitBuffer {
-public:
-    explicit DigitBuffer(std::size_t count)
-        : data_(std::make_unique<Digit[]>(count)), size_(count) {}
-    ~DigitBuffer() { secureWipe(data_.get(), size_); }
-    DigitBuffer(const DigitBuffer&) = delete;
-    DigitBuffer& operator=(const DigitBuffer&) = delete;
-    Digit* data() noexcept { return data_.get(); }
-
-private:
-    std::unique_ptr<Digit[]> data_;
-    std::size_t size_;
-};
+// Limbs of scratch that hold `count` digits.
+std::size_t digitLimbs(std::size_t count) { return (count + sizeof(Limb) - 1) / sizeof(Limb); }
 
 // The count without the zero digits on top.
 std::size_t significantDigits(const Digit* digits, std::size_t count) {
@@ -228,9 +217,7 @@ public:
         return count;
     }
     // Power i is data(i)[0..length(i)) shifted up by shift(i) whole limbs.
-    const Limb* data(std::size_t i) const noexcept {
-        return const_cast<ScratchLimbs&>(block_).data() + offsets_[i];
-    }
+    const Limb* data(std::size_t i) const noexcept { return block_.data() + offsets_[i]; }
     std::size_t length(std::size_t i) const noexcept { return lengths_[i]; }
     std::size_t shift(std::size_t i) const noexcept { return shifts_[i]; }
     std::size_t fullLength(std::size_t i) const noexcept { return lengths_[i] + shifts_[i]; }
@@ -244,7 +231,9 @@ public:
 
 private:
     static constexpr std::size_t kMaxEntries = 48;
-    ScratchLimbs block_;
+    // Its own allocation: a kept table outlives the conversion that built it,
+    // so it cannot come from the stack-ordered arena.
+    std::vector<Limb> block_;
     std::size_t offsets_[kMaxEntries];
     std::size_t lengths_[kMaxEntries];
     std::size_t shifts_[kMaxEntries];
@@ -317,11 +306,12 @@ void chunksToLimbsBasecase(const Limb* chunks, std::size_t c, Limb bigBase, Limb
 
 // Scratch limbs that chunksToLimbsHalving needs for c chunks: the converted
 // half that waits for the other, at every level.
-std::size_t chunksToLimbsScratch(std::size_t c) {
+std::size_t chunksToLimbsHalvingItch(std::size_t c) {
     if (c <= thresholds.textToLimbsPiece) return 0;
     const std::size_t low = std::size_t{1} << lowerHalfExponent(c);
     const std::size_t high = c - low;
-    return std::max(high + 1 + chunksToLimbsScratch(high), low + 1 + chunksToLimbsScratch(low));
+    return std::max(high + 1 + chunksToLimbsHalvingItch(high),
+                    low + 1 + chunksToLimbsHalvingItch(low));
 }
 
 // As chunksToLimbsBasecase, by halves: the top c - 2^i chunks times
@@ -345,28 +335,35 @@ void chunksToLimbsHalving(const Limb* chunks, std::size_t c, Limb bigBase, const
     KESTO_ASSERT(carry == 0);
 }
 
+// Scratch limbs of digitsToLimbsByChunks for `count` digits: the chunks,
+// and the halves waiting for each other when there are enough of them.
+std::size_t digitsToLimbsByChunksItch(std::size_t count, std::uint32_t radix) {
+    const std::size_t perLimb = radixInfoFor(radix).digitsPerLimb;
+    const std::size_t c = (count + perLimb - 1) / perLimb;
+    return c + (c > thresholds.textToLimbsSplit ? chunksToLimbsHalvingItch(c) : 0);
+}
+
 // The number of the digits (radix not a power of two), by halves for long
 // texts.
-std::vector<Limb> digitsToLimbsByChunks(const Digit* digits, std::size_t count,
-                                        std::uint32_t radix) {
+std::vector<Limb> digitsToLimbsByChunks(const Digit* digits, std::size_t count, std::uint32_t radix,
+                                        Limb* scratch) {
     const RadixInfo info = radixInfoFor(radix);
     const std::size_t perLimb = info.digitsPerLimb;
     const std::size_t c = (count + perLimb - 1) / perLimb;
-    ScratchLimbs chunks(c);
-    digitsToChunks(digits, count, radix, chunks.data());
+    Limb* chunks = scratch;
+    digitsToChunks(digits, count, radix, chunks);
     std::vector<Limb> limbs(c + 1);
     if (c <= thresholds.textToLimbsSplit) {
-        chunksToLimbsBasecase(chunks.data(), c, info.bigBase, limbs.data());
+        chunksToLimbsBasecase(chunks, c, info.bigBase, limbs.data());
         return limbs;
     }
     const Powers powers = powersFor(radix, info.bigBase, c >= 2 ? lowerHalfExponent(c) + 1 : 1);
-    ScratchLimbs scratch(chunksToLimbsScratch(c));
-    chunksToLimbsHalving(chunks.data(), c, info.bigBase, *powers.table, limbs.data(),
-                         scratch.data());
+    chunksToLimbsHalving(chunks, c, info.bigBase, *powers.table, limbs.data(), chunks + c);
     return limbs;
 }
 
-std::vector<Limb> digitsToLimbs(const Digit* digits, std::size_t count, std::uint32_t radix) {
+std::vector<Limb> digitsToLimbs(const Digit* digits, std::size_t count, std::uint32_t radix,
+                                Limb* scratch) {
     count = significantDigits(digits, count);
     if (count == 0) return {0};
     const int bits = exactLog2(radix);
@@ -376,7 +373,7 @@ std::vector<Limb> digitsToLimbs(const Digit* digits, std::size_t count, std::uin
     } else if (bits >= 0) {
         limbs = digitsToLimbsOctal(digits, count);
     } else {
-        limbs = digitsToLimbsByChunks(digits, count, radix);
+        limbs = digitsToLimbsByChunks(digits, count, radix, scratch);
     }
     limbs.resize(significantLength(limbs.data(), limbs.size()));
     KESTO_ASSERT(!limbs.empty());
@@ -400,7 +397,13 @@ std::size_t halvingPowerEntries(std::size_t n, const RadixInfo& info) {
     return entries;
 }
 
-// Room for the digits of n significant limbs in every method below.
+// Chunks that limbsToDigitsGeneral gives n limbs: bigBase is at least 2^16,
+// so there are at most two chunks per limb; the sweeps of four for radix 10
+// may add up to three zero chunks.
+std::size_t generalChunkSlots(std::size_t n) { return 2 * n + 3; }
+
+// Room for the digits of n significant limbs in the method that limbsToDigits
+// chooses for them. Each chunk becomes exactly digitsPerLimb digits.
 std::size_t digitCapacity(std::size_t n, std::uint32_t radix) {
     if (n == 0) return 1;
     const int bits = exactLog2(radix);
@@ -408,7 +411,9 @@ std::size_t digitCapacity(std::size_t n, std::uint32_t radix) {
         return n * (kLimbBits / static_cast<unsigned>(bits));
     if (bits >= 0) return n * 11;
     const RadixInfo info = radixInfoFor(radix);
-    return std::max(2 * n + 3, halvingChunkSlots(n, info)) * (info.digitsPerLimb + 1);
+    const std::size_t slots =
+        n > thresholds.limbsToTextSplit ? halvingChunkSlots(n, info) : generalChunkSlots(n);
+    return slots * info.digitsPerLimb;
 }
 
 std::size_t limbsToDigitsPow2(const Limb* value, std::size_t n, unsigned bits, Digit* digits) {
@@ -427,9 +432,9 @@ std::size_t limbsToDigitsPow2(const Limb* value, std::size_t n, unsigned bits, D
 
 // The working length only ever loses a top limb that became 0, which keeps
 // the top limb nonzero until the whole array is zero.
-std::size_t limbsToDigitsOctal(const Limb* value, std::size_t n, Digit* digits) {
-    ScratchLimbs work(n);
-    Limb* rest = work.data();
+// work holds n limbs.
+std::size_t limbsToDigitsOctal(const Limb* value, std::size_t n, Digit* digits, Limb* work) {
+    Limb* rest = work;
     copyLimbs(rest, value, n);
     std::size_t length = n;
     std::size_t count = 0;
@@ -532,16 +537,14 @@ void limbsToChunksBasecase(const Limb* value, std::size_t n, const RadixInfo& in
     clearLimbs(chunks + produced, slots - produced);
 }
 
+// scratch holds n limbs of work and generalChunkSlots(n) chunks.
 std::size_t limbsToDigitsGeneral(const Limb* value, std::size_t n, std::uint32_t radix,
-                                 Digit* digits) {
+                                 Digit* digits, Limb* scratch) {
     const RadixInfo info = radixInfoFor(radix);
-    ScratchLimbs work(n);
-    // bigBase is at least 2^16, so there are at most two chunks per limb;
-    // the sweeps of four for radix 10 may add up to three zero chunks.
-    const std::size_t slots = 2 * n + 3;
-    ScratchLimbs chunks(slots);
-    limbsToChunksBasecase(value, n, info, chunks.data(), slots, work.data());
-    return chunksToDigits(chunks.data(), slots, radix, digits);
+    const std::size_t slots = generalChunkSlots(n);
+    Limb* chunks = scratch + n;
+    limbsToChunksBasecase(value, n, info, chunks, slots, scratch);
+    return chunksToDigits(chunks, slots, radix, digits);
 }
 
 // As limbsToChunksBasecase, by halves: the remainder of the division by the
@@ -578,26 +581,48 @@ void limbsToChunksHalving(const Limb* value, std::size_t n, const RadixInfo& inf
                          rest);
 }
 
+// Scratch limbs of limbsToDigitsHalving for n limbs: the chunks, and the
+// levels' quotients and remainders, n + 1 limbs at the top and below it at
+// most the length of the power that split the level above, plus one. With
+// bigBase below 2^w, power i has at most ceil(w * 2^i / 32) limbs, and the
+// table has at most halvingPowerEntries of them.
+std::size_t limbsToDigitsHalvingItch(std::size_t n, const RadixInfo& info) {
+    std::size_t itch = halvingChunkSlots(n, info) + n + 1;
+    const auto width = static_cast<std::size_t>(std::bit_width(info.bigBase));
+    const std::size_t entries = halvingPowerEntries(n, info);
+    for (std::size_t i = 0; i < entries; ++i) {
+        itch += (width * (std::size_t{1} << i) + kLimbBits - 1) / kLimbBits + 1;
+    }
+    return itch;
+}
+
 // limbsToDigitsGeneral by halves, for long numbers of n significant limbs.
 std::size_t limbsToDigitsHalving(const Limb* value, std::size_t n, std::uint32_t radix,
-                                 Digit* digits) {
+                                 Digit* digits, Limb* scratch) {
     const RadixInfo info = radixInfoFor(radix);
     const Powers powers = powersFor(radix, info.bigBase, halvingPowerEntries(n, info), n);
-    // The scratch of the levels: n + 1 limbs at the top, and below it at most
-    // the length of the power that split the level above, plus one.
-    std::size_t scratchLength = n + 1;
-    for (std::size_t i = 0; i < powers.count; ++i) scratchLength += powers.table->fullLength(i) + 1;
-    ScratchLimbs scratch(scratchLength);
     const std::size_t slots = halvingChunkSlots(n, info);
-    ScratchLimbs chunks(slots);
-    limbsToChunksHalving(value, n, info, *powers.table, powers.count, chunks.data(), slots,
-                         scratch.data());
-    return chunksToDigits(chunks.data(), slots, radix, digits);
+    Limb* chunks = scratch;
+    limbsToChunksHalving(value, n, info, *powers.table, powers.count, chunks, slots,
+                         chunks + slots);
+    return chunksToDigits(chunks, slots, radix, digits);
+}
+
+// Scratch limbs of limbsToDigits for n significant limbs, by the method
+// their size and the radix choose.
+std::size_t limbsToDigitsItch(std::size_t n, std::uint32_t radix) {
+    if (n == 0) return 0;
+    const int bits = exactLog2(radix);
+    if (bits >= 0 && exactLog2(static_cast<std::uint32_t>(bits)) >= 0) return 0;
+    if (bits >= 0) return n;
+    if (n > thresholds.limbsToTextSplit) return limbsToDigitsHalvingItch(n, radixInfoFor(radix));
+    return n + generalChunkSlots(n);
 }
 
 // The digits of the n significant limbs of value, least significant first,
 // without zero digits on top; zero is the single digit 0.
-std::size_t limbsToDigits(const Limb* value, std::size_t n, std::uint32_t radix, Digit* digits) {
+std::size_t limbsToDigits(const Limb* value, std::size_t n, std::uint32_t radix, Digit* digits,
+                          Limb* scratch) {
     if (n == 0) {
         digits[0] = 0;
         return 1;
@@ -607,11 +632,11 @@ std::size_t limbsToDigits(const Limb* value, std::size_t n, std::uint32_t radix,
     if (bits >= 0 && exactLog2(static_cast<std::uint32_t>(bits)) >= 0) {
         count = limbsToDigitsPow2(value, n, static_cast<unsigned>(bits), digits);
     } else if (bits >= 0) {
-        count = limbsToDigitsOctal(value, n, digits);
+        count = limbsToDigitsOctal(value, n, digits, scratch);
     } else if (n > thresholds.limbsToTextSplit) {
-        count = limbsToDigitsHalving(value, n, radix, digits);
+        count = limbsToDigitsHalving(value, n, radix, digits, scratch);
     } else {
-        count = limbsToDigitsGeneral(value, n, radix, digits);
+        count = limbsToDigitsGeneral(value, n, radix, digits, scratch);
     }
     count = significantDigits(digits, count);
     KESTO_ASSERT(count != 0);
@@ -658,7 +683,15 @@ int exactLog2(std::uint32_t value) {
     return std::countr_zero(value);
 }
 
-std::vector<Limb> textToLimbs(std::string_view text, std::int32_t radix) {
+std::size_t textToLimbsItch(std::size_t textSize, std::int32_t radix) {
+    // The digits, one a byte, and the chunk method's scratch for as many
+    // digits; a text that selects its radix may select 10.
+    const auto chunked = radix == -1 ? 10u : static_cast<std::uint32_t>(radix);
+    const int bits = exactLog2(chunked);
+    return digitLimbs(textSize) + (bits >= 0 ? 0 : digitsToLimbsByChunksItch(textSize, chunked));
+}
+
+std::vector<Limb> textToLimbs(std::string_view text, std::int32_t radix, Limb* scratch) {
     KESTO_ASSERT(radix == -1 || (radix >= 2 && radix <= 16));
     if (text.empty()) return {0};
     if (radix == -1) {
@@ -674,18 +707,36 @@ std::vector<Limb> textToLimbs(std::string_view text, std::int32_t radix) {
         }
     }
     const auto digitRadix = static_cast<std::uint32_t>(radix);
-    DigitBuffer digits(text.size());
-    const std::size_t count = parseDigits(text, digitRadix, digits.data());
-    return digitsToLimbs(digits.data(), count, digitRadix);
+    // Limbs may alias as bytes.
+    auto* digits = reinterpret_cast<Digit*>(scratch);
+    const std::size_t count = parseDigits(text, digitRadix, digits);
+    return digitsToLimbs(digits, count, digitRadix, scratch + digitLimbs(text.size()));
+}
+
+std::vector<Limb> textToLimbs(std::string_view text, std::int32_t radix) {
+    ScratchMark scratch;
+    return textToLimbs(text, radix, scratch.take<Limb>(textToLimbsItch(text.size(), radix)));
+}
+
+std::size_t limbsToTextItch(std::size_t n, std::uint32_t radix) {
+    return digitLimbs(digitCapacity(n, radix)) + limbsToDigitsItch(n, radix);
+}
+
+std::string limbsToText(const Limb* value, std::size_t n, std::uint32_t radix, std::uint32_t group,
+                        Limb* scratch) {
+    KESTO_ASSERT(radix >= 2 && radix <= 16);
+    KESTO_ASSERT(significantLength(value, n) == n);
+    auto* digits = reinterpret_cast<Digit*>(scratch);
+    const std::size_t count =
+        limbsToDigits(value, n, radix, digits, scratch + digitLimbs(digitCapacity(n, radix)));
+    return digitsToText(digits, count, group);
 }
 
 std::string limbsToText(const Limb* value, std::size_t n, std::uint32_t radix,
                         std::uint32_t group) {
-    KESTO_ASSERT(radix >= 2 && radix <= 16);
     n = significantLength(value, n);
-    DigitBuffer digits(digitCapacity(n, radix));
-    const std::size_t count = limbsToDigits(value, n, radix, digits.data());
-    return digitsToText(digits.data(), count, group);
+    ScratchMark scratch;
+    return limbsToText(value, n, radix, group, scratch.take<Limb>(limbsToTextItch(n, radix)));
 }
 
 }  // namespace kesto::bigint

@@ -36,4 +36,13 @@ std::vector<Limb> textToLimbs(std::string_view text, std::int32_t radix);
 // first, with "_" between groups of `group` digits when group is not 0.
 std::string limbsToText(const Limb* value, std::size_t n, std::uint32_t radix, std::uint32_t group);
 
+// The two above on zero scratch of their ...Itch limbs, taken by the caller,
+// for a text of textSize bytes and for n significant limbs (no zero limbs on
+// top) in the method that the size and radix choose.
+std::vector<Limb> textToLimbs(std::string_view text, std::int32_t radix, Limb* scratch);
+std::size_t textToLimbsItch(std::size_t textSize, std::int32_t radix);
+std::string limbsToText(const Limb* value, std::size_t n, std::uint32_t radix, std::uint32_t group,
+                        Limb* scratch);
+std::size_t limbsToTextItch(std::size_t n, std::uint32_t radix);
+
 }  // namespace kesto::bigint

@@ -439,21 +439,5 @@ TEST(LimbPrimitivesDeathTest, RepeatedLimbMustBeASignLimb) {
 }
 #endif
 
-// ---- Scratch -------------------------------------------------------------------
-
-TEST(ScratchLimbs, StartsZeroedInlineOrOnTheHeap) {
-    for (std::size_t count : {0u, 1u, 63u, 64u, 65u, 1000u}) {
-        ScratchLimbs scratch(count);
-        ASSERT_EQ(scratch.size(), count);
-        EXPECT_TRUE(allZero(scratch.data(), count)) << count;
-        for (std::size_t i = 0; i < count; ++i) scratch.data()[i] = kOnes;
-
-        const auto* object = reinterpret_cast<const unsigned char*>(&scratch);
-        const auto* data = reinterpret_cast<const unsigned char*>(scratch.data());
-        const bool insideObject = data >= object && data < object + sizeof scratch;
-        EXPECT_EQ(insideObject, count <= 64) << count;
-    }
-}
-
 }  // namespace
 }  // namespace kesto::bigint
