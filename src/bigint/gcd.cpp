@@ -93,10 +93,12 @@ std::size_t oddGcd(Limb* u, std::size_t nu, Limb* v, std::size_t nv) {
 }  // namespace
 
 std::size_t binaryGcdItch(std::size_t longLength, std::size_t shortLength) {
-    // u and v, at least two limbs each for oddGcd's last word; a quotient
-    // when the longer is first brought down by a division.
+    // u and v, at least two limbs each for oddGcd's last word, v one more
+    // for the result shifted back up (see below); a quotient when the longer
+    // is first brought down by a division.
     const std::size_t quotient = longLength > shortLength + 1 ? longLength - shortLength + 1 : 0;
-    return std::max<std::size_t>(longLength, 2) + std::max<std::size_t>(shortLength, 2) + quotient;
+    return std::max<std::size_t>(longLength, 2) + std::max<std::size_t>(shortLength, 2) + 1 +
+           quotient;
 }
 
 Int binaryGcdOfLimbs(const Limb* longer, std::size_t longLength, const Limb* shorter,
@@ -113,13 +115,13 @@ Int binaryGcdOfLimbs(const Limb* longer, std::size_t longLength, const Limb* sho
 #if KESTO_GCD_STEPS
             const Limb rest = remainderByLimb(longer, longLength, divisor);
 #else
-            Limb* quotient = v + std::max<std::size_t>(shortLength, 2);
+            Limb* quotient = v + std::max<std::size_t>(shortLength, 2) + 1;
             const Limb rest = divLimb(quotient, longer, divisor, longLength);
 #endif
             if (rest == 0) return Int(divisor);
             return Int(static_cast<std::uint32_t>(binaryGcd(divisor, rest)));
         }
-        Limb* quotient = v + std::max<std::size_t>(shortLength, 2);
+        Limb* quotient = v + std::max<std::size_t>(shortLength, 2) + 1;
         longDivide(quotient, longLength - shortLength + 1, u, shortLength, longer, longLength,
                    shorter, shortLength);
         nu = significantLength(u, shortLength);
@@ -136,8 +138,15 @@ Int binaryGcdOfLimbs(const Limb* longer, std::size_t longLength, const Limb* sho
     nu = shiftDown(u, nu, uTwos);
     nv = shiftDown(v, nv, vTwos);
     const std::size_t length = oddGcd(u, nu, v, nv);
-    return Int::fromMagnitude(u, length).shiftLeft(
-        static_cast<std::uint32_t>(std::min(uTwos, vTwos)));
+    // g * 2^shift divides the shorter, so it fits its limbs; the shift's
+    // last carry limb, always zero, takes the one more that v has.
+    const std::size_t shift = std::min(uTwos, vTwos);
+    const std::size_t whole = shift / kLimbBits;
+    KESTO_ASSERT(whole + length <= shortLength);
+    clearLimbs(v, whole);
+    v[whole + length] =
+        shiftLeftBits(v + whole, u, static_cast<unsigned>(shift % kLimbBits), length);
+    return Int::fromMagnitude(v, whole + length + 1);
 }
 
 #if KESTO_GCD_STEPS
