@@ -17,11 +17,43 @@ namespace {
 // The thresholds count limbs; the methods here count words.
 std::size_t inLimbs(std::size_t words) { return 2 * words; }
 
-// The family's rows of two words, kept out of line, so that the basecase's
-// loop does not crowd its registers.
-[[gnu::noinline]] void addMulTwoRows(Word* r, const Word* x, std::size_t n, Word y0, Word y1) {
-    addMulByTwoWords(r, x, n, y0, y1);
-}
+// The rows of the basecase: the word family's (word.h), or its x86-64
+// forms with mulx where the processor has them.
+struct PortableRows {
+    template <class T>
+    static Word mul(T* r, const T* x, std::size_t n, Word w) {
+        return mulByWord(r, x, n, w);
+    }
+    template <class T>
+    static Word addMul(T* r, const T* x, std::size_t n, Word w) {
+        return addMulByWord(r, x, n, w);
+    }
+    // Kept out of line, so that the basecase's loop does not crowd its
+    // registers.
+    template <class T>
+    [[gnu::noinline]] static void addMulTwo(T* r, const T* x, std::size_t n, Word w0, Word w1) {
+        addMulByTwoWords(r, x, n, w0, w1);
+    }
+};
+
+#if KESTO_X86_WORDS
+struct MulxRows {
+    template <class T>
+    static Word mul(T* r, const T* x, std::size_t n, Word w) {
+        return x86::mulByWord(r, x, n, w);
+    }
+    template <class T>
+    static Word addMul(T* r, const T* x, std::size_t n, Word w) {
+        return x86::addMulByWord(r, x, n, w);
+    }
+    // Two rows one after the other: each row's sums stay in one chain.
+    template <class T>
+    static void addMulTwo(T* r, const T* x, std::size_t n, Word w0, Word w1) {
+        setWordAt(r, n, x86::addMulByWord(r, x, n, w0));
+        setWordAt(r, n + 1, x86::addMulByWord(atWord(r, 1), x, n, w1));
+    }
+};
+#endif
 
 // r[0..n) += x[0..n); returns the carry.
 Word addInPlace(Word* r, const Word* x, std::size_t n) { return addWords(r, r, x, n); }
@@ -377,44 +409,81 @@ void multiplyInPieces(Word* r, const Word* a, std::size_t na, const Word* b, std
 
 }  // namespace
 
-void basecaseMultiply(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+namespace {
+
+template <class Rows, class T>
+void basecaseMultiplyBy(T* r, const T* a, std::size_t na, const T* b, std::size_t nb) {
     // The rows run along the longer operand, two rows of b per pass.
-    r[na] = mulByWord(r, a, na, b[0]);
+    setWordAt(r, na, Rows::mul(r, a, na, wordAt(b, 0)));
     std::size_t j = 1;
-    for (; j + 2 <= nb; j += 2) addMulTwoRows(r + j, a, na, b[j], b[j + 1]);
-    if (j < nb) r[na + j] = addMulByWord(r + j, a, na, b[j]);
+    for (; j + 2 <= nb; j += 2) Rows::addMulTwo(atWord(r, j), a, na, wordAt(b, j), wordAt(b, j + 1));
+    if (j < nb) setWordAt(r, na + j, Rows::addMul(atWord(r, j), a, na, wordAt(b, j)));
 }
 
-void basecaseSquare(Word* r, const Word* a, std::size_t n) {
+template <class Rows, class T>
+void basecaseSquareBy(T* r, const T* a, std::size_t n) {
     if (n == 1) {
-        r[1] = mulHigh(a[0], a[0], r[0]);
+        Word low;
+        setWordAt(r, 1, mulHigh(wordAt(a, 0), wordAt(a, 0), low));
+        setWordAt(r, 0, low);
         return;
     }
     // Each cross product a[i]*a[j], i < j, once, at word i+j...
-    r[0] = 0;
-    r[n] = mulByWord(r + 1, a + 1, n - 1, a[0]);
+    setWordAt(r, 0, 0);
+    setWordAt(r, n, Rows::mul(atWord(r, 1), atWord(a, 1), n - 1, wordAt(a, 0)));
     for (std::size_t i = 1; i + 1 < n; ++i) {
-        r[n + i] = addMulByWord(r + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
+        setWordAt(r, n + i,
+                  Rows::addMul(atWord(r, 2 * i + 1), atWord(a, i + 1), n - i - 1, wordAt(a, i)));
     }
-    r[2 * n - 1] = 0;
+    setWordAt(r, 2 * n - 1, 0);
     // ... then doubled, with the squares of the words added in the same pass.
     Word shifted = 0, carry = 0;
     for (std::size_t i = 0; i < n; ++i) {
         Word low;
-        const Word high = mulHigh(a[i], a[i], low);
+        const Word high = mulHigh(wordAt(a, i), wordAt(a, i), low);
         const Word squareHalves[2] = {low, high};
         for (std::size_t half = 0; half < 2; ++half) {
-            Word& word = r[2 * i + half];
+            const Word word = wordAt(r, 2 * i + half);
             const Word doubled = (word << 1) | shifted;
             shifted = word >> 63;
             Word sum = doubled + carry;
             carry = sum < carry ? 1 : 0;
             sum += squareHalves[half];
             carry += sum < squareHalves[half] ? 1 : 0;
-            word = sum;
+            setWordAt(r, 2 * i + half, sum);
         }
     }
 }
+
+template <class T>
+void basecaseMultiplyOn(T* r, const T* a, std::size_t na, const T* b, std::size_t nb) {
+#if KESTO_X86_WORDS
+    if (x86::kWordRowsWithMulx) return basecaseMultiplyBy<MulxRows>(r, a, na, b, nb);
+#endif
+    basecaseMultiplyBy<PortableRows>(r, a, na, b, nb);
+}
+
+template <class T>
+void basecaseSquareOn(T* r, const T* a, std::size_t n) {
+#if KESTO_X86_WORDS
+    if (x86::kWordRowsWithMulx) return basecaseSquareBy<MulxRows>(r, a, n);
+#endif
+    basecaseSquareBy<PortableRows>(r, a, n);
+}
+
+}  // namespace
+
+void basecaseMultiply(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+    basecaseMultiplyOn(r, a, na, b, nb);
+}
+
+void basecaseSquare(Word* r, const Word* a, std::size_t n) { basecaseSquareOn(r, a, n); }
+
+void basecaseMultiply(Limb* r, const Limb* a, std::size_t na, const Limb* b, std::size_t nb) {
+    basecaseMultiplyOn(r, a, na, b, nb);
+}
+
+void basecaseSquare(Limb* r, const Limb* a, std::size_t n) { basecaseSquareOn(r, a, n); }
 
 namespace {
 
@@ -542,8 +611,14 @@ void multiplyByWords(Limb* result, const Limb* a, std::size_t la, const Limb* b,
         return;
     }
     const std::size_t na = wordsFor(la), nb = wordsFor(lb);
-    // The operands' words, the product and the method's scratch, in one block.
     const words::Method method = words::productMethod(na, nb);
+    if (method == words::Method::basecase && la % 2 == 0 && lb % 2 == 0) {
+        // Whole words: the rows read the limbs in pairs where they are and
+        // write the product in place, with no copies and no scratch.
+        words::basecaseMultiply(result, a, na, b, nb);
+        return;
+    }
+    // The operands' words, the product and the method's scratch, in one block.
     ScratchMark scratch;
     Word* x = scratch.take<Word>(2 * (na + nb) + words::productItchOf(method, na, nb));
     Word* y = x + na;
@@ -568,6 +643,10 @@ void squareByWords(Limb* result, const Limb* a, std::size_t n) {
     }
     const std::size_t words = wordsFor(n);
     const words::Method method = words::squareMethod(words);
+    if (method == words::Method::basecase && n % 2 == 0) {
+        words::basecaseSquare(result, a, words);
+        return;
+    }
     ScratchMark scratch;
     Word* x = scratch.take<Word>(3 * words + words::squareItchOf(method, words));
     Word* product = x + words;

@@ -1,8 +1,9 @@
 // Products on 64-bit words: the engine behind multiplyInto and squareInto.
 // The limbs stay 32-bit everywhere else; a product copies its operands into
 // whole little-endian 64-bit words (an odd limb count gets a zero half on
-// top), works there, and copies the product back. Its rows are the word
-// family's loops (word.h).
+// top), works there, and copies the product back. A row-by-row product of
+// even limb counts needs no copies: its rows read the limbs in pairs where
+// they are. The rows are the word family's loops (word.h).
 #pragma once
 
 #include "bigint/lowlevel.h"
@@ -36,9 +37,12 @@ void squareWords(Word* r, const Word* a, std::size_t n, Word* scratch);
 std::size_t productItch(std::size_t na, std::size_t nb);
 std::size_t squareItch(std::size_t n);
 
-// The row-by-row methods, used below the split thresholds.
+// The row-by-row methods, used below the split thresholds: on arrays of
+// words, or on limbs read in pairs (na, nb and n count words there too).
 void basecaseMultiply(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb);
 void basecaseSquare(Word* r, const Word* a, std::size_t n);
+void basecaseMultiply(Limb* r, const Limb* a, std::size_t na, const Limb* b, std::size_t nb);
+void basecaseSquare(Limb* r, const Limb* a, std::size_t n);
 
 }  // namespace words
 }  // namespace kesto::bigint

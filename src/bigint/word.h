@@ -32,6 +32,18 @@
 #define KESTO_WIDE_WORDS 0
 #endif
 
+// x86-64 rows with mulx (word_x86.cpp), built by Clang only: GCC 12 keeps
+// the intrinsics' carries and sums in memory, and its rows came out slower
+// than the portable ones (kernel_bench, 32-limb products 1.6 times, 1000
+// limbs 1.13 times the time). Not in the portable build, which stands for
+// a compiler without the 128-bit type, nor under Emscripten or on other
+// processors.
+#if KESTO_WIDE_WORDS && defined(__x86_64__) && defined(__clang__) && !defined(__EMSCRIPTEN__)
+#define KESTO_X86_WORDS 1
+#else
+#define KESTO_X86_WORDS 0
+#endif
+
 namespace kesto::bigint {
 
 using Word = std::uint64_t;
@@ -109,7 +121,15 @@ inline Word multiplyAdd(Word a, Word b, Word c, Word& high) noexcept {
 // The family of loops on word spans.
 
 template <class T>
-inline constexpr bool kWordStorage = std::is_same_v<T, Word> || std::is_same_v<T, Limb>;
+inline constexpr bool kWordStorage =
+    std::is_same_v<std::remove_const_t<T>, Word> || std::is_same_v<std::remove_const_t<T>, Limb>;
+
+// The span from word i of a span on.
+template <class T>
+inline T* atWord(T* span, std::size_t i) noexcept {
+    static_assert(kWordStorage<T>);
+    return span + i * (sizeof(Word) / sizeof(T));
+}
 
 // r[0..n) = x[0..n) + y[0..n); returns the carry.
 template <class T>
@@ -265,6 +285,19 @@ inline void addMulByTwoWords(T* r, const T* x, std::size_t n, Word w0, Word w1) 
     setWordAt(r, n, carry0);
     setWordAt(r, n + 1, carry1);
 }
+
+#if KESTO_X86_WORDS
+// The product rows above with mulx (word_x86.cpp), on words or on limbs
+// read in pairs: the same results, to be called only when kWordRowsWithMulx
+// says that the processor has mulx (it is set once, at start-up).
+namespace x86 {
+extern const bool kWordRowsWithMulx;
+Word mulByWord(Word* r, const Word* x, std::size_t n, Word w) noexcept;
+Word mulByWord(Limb* r, const Limb* x, std::size_t n, Word w) noexcept;
+Word addMulByWord(Word* r, const Word* x, std::size_t n, Word w) noexcept;
+Word addMulByWord(Limb* r, const Limb* x, std::size_t n, Word w) noexcept;
+}  // namespace x86
+#endif
 
 // ---------------------------------------------------------------------------
 // Spans of limbs of any length: the word loops above over the pairs, and the

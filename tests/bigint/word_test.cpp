@@ -365,6 +365,35 @@ TEST(WordFamily, EveryMemberAgainstGmpOnWordsAndLimbs) {
     }
 }
 
+// The mulx rows of word_x86.cpp against the family's own, on the same
+// spans, where they are built and the processor has the instructions.
+TEST(WordFamily, MulxRowsAgreeWithThePortableRows) {
+#if KESTO_X86_WORDS
+    if (!x86::kWordRowsWithMulx) GTEST_SKIP() << "the processor has no BMI2 (mulx)";
+    test_support::SeededRandom random(0x6d756c78);
+    for (std::size_t n : spanLengths()) {
+        for (Kind kind : {Kind::random, Kind::allOnes, Kind::zeros, Kind::runs}) {
+            const Words x = wordsOf(kind, n, random);
+            const Words r = wordsOf(kind, n, random);
+            const Word w = kind == Kind::allOnes ? ~Word{0} : wordOf(Kind::runs, random);
+            Words portable(n), mulx(n, 0x5A5A5A5A5A5A5A5Au);
+            EXPECT_EQ(x86::mulByWord(mulx.data(), x.data(), n, w),
+                      mulByWord(portable.data(), x.data(), n, w))
+                << n;
+            EXPECT_EQ(mulx, portable) << "mulByWord, n = " << n;
+            portable = r;
+            mulx = r;
+            EXPECT_EQ(x86::addMulByWord(mulx.data(), x.data(), n, w),
+                      addMulByWord(portable.data(), x.data(), n, w))
+                << n;
+            EXPECT_EQ(mulx, portable) << "addMulByWord, n = " << n;
+        }
+    }
+#else
+    GTEST_SKIP() << "the mulx rows are not built here (word.h, KESTO_X86_WORDS)";
+#endif
+}
+
 // The limb forms, for any limb count, odd ones included, against the limb
 // references of lowlevel.h.
 TEST(WordFamily, LimbSpansAgainstTheLimbReferences) {
