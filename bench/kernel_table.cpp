@@ -7,9 +7,16 @@
 // median of five samples of at least 50 ms each); scripts/bench.sh --wasm
 // joins the two builds' lines into a table. With an argument "quick", the
 // largest sizes are left out.
+//
+// "count KERNEL SIZE CALLS" (KERNEL mul, sqr or div) runs one case a fixed
+// number of times, untimed, inside countedCalls, for instruction counts
+// that do not depend on the clock:
+//   valgrind --tool=callgrind --collect-atstart=no
+//       --toggle-collect=countedCalls build/bench/bench/kesto_kernel_table count mul 10 1000
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -76,6 +83,42 @@ double secondsPerCall(const std::function<void()>& call) {
     return samples[2];
 }
 
+// The calls that "count" runs; callgrind collects inside this function only.
+[[gnu::noinline]] void countedCalls(const std::function<void()>& call, std::size_t calls) {
+    for (std::size_t i = 0; i < calls; ++i) call();
+}
+
+// The operands of a product or quotient of n limbs, drawn as the timed
+// cases draw them.
+struct Operands {
+    Int a, b, dividend;
+};
+
+Operands operandsOf(std::size_t n, std::mt19937_64& rng) {
+    Int a = randomInt(n, rng);
+    Int b = randomInt(n, rng);
+    Int dividend = randomInt(2 * n, rng);
+    return {a, b, dividend};
+}
+
+int runCounted(const char* kernel, std::size_t n, std::size_t calls) {
+    std::mt19937_64 rng(20261214);
+    const Operands x = operandsOf(n, rng);
+    std::function<void()> call;
+    if (std::strcmp(kernel, "mul") == 0) {
+        call = [&] { sink = x.a.multiply(x.b).length(); };
+    } else if (std::strcmp(kernel, "sqr") == 0) {
+        call = [&] { sink = x.a.multiply(x.a).length(); };
+    } else if (std::strcmp(kernel, "div") == 0) {
+        call = [&] { sink = x.dividend.divide(x.a).length(); };
+    } else {
+        std::fprintf(stderr, "count: kernel mul, sqr or div\n");
+        return 2;
+    }
+    countedCalls(call, calls);
+    return 0;
+}
+
 void report(const char* kernel, std::size_t size, const std::function<void()>& call) {
     std::printf("%s\t%zu\t%.6g\n", kernel, size, secondsPerCall(call));
     std::fflush(stdout);
@@ -84,18 +127,20 @@ void report(const char* kernel, std::size_t size, const std::function<void()>& c
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "count") == 0) {
+        return runCounted(argv[2], std::strtoull(argv[3], nullptr, 10),
+                          std::strtoull(argv[4], nullptr, 10));
+    }
     const bool quick = argc > 1 && std::strcmp(argv[1], "quick") == 0;
     std::mt19937_64 rng(20261214);
     const std::vector<std::size_t> products =
-        quick ? std::vector<std::size_t>{10, 100, 1000}
-              : std::vector<std::size_t>{10, 100, 1000, 10000, 100000};
+        quick ? std::vector<std::size_t>{4, 10, 32, 100, 1000}
+              : std::vector<std::size_t>{4, 10, 32, 100, 1000, 10000, 100000};
     for (std::size_t n : products) {
-        const Int a = randomInt(n, rng);
-        const Int b = randomInt(n, rng);
-        report("mul", n, [&] { sink = a.multiply(b).length(); });
-        report("sqr", n, [&] { sink = a.multiply(a).length(); });
-        const Int dividend = randomInt(2 * n, rng);
-        report("div", n, [&] { sink = dividend.divide(a).length(); });
+        const Operands x = operandsOf(n, rng);
+        report("mul", n, [&] { sink = x.a.multiply(x.b).length(); });
+        report("sqr", n, [&] { sink = x.a.multiply(x.a).length(); });
+        report("div", n, [&] { sink = x.dividend.divide(x.a).length(); });
     }
     const std::vector<std::size_t> gcds =
         quick ? std::vector<std::size_t>{10, 100} : std::vector<std::size_t>{10, 100, 1000, 10000};

@@ -340,33 +340,6 @@ std::uint64_t bitsFrom(const Limb* limbs, std::size_t n, std::size_t from) noexc
     return shift == 0 ? low : (low >> shift) | (limbAt(index + 2) << (64 - shift));
 }
 
-// rest[0..n) = a[0..n) - factor * b[0..n), in one pass that reads both and
-// writes rest (subMulLimb works in place, which would take a copy of a
-// first). Returns what remains to subtract above limb n: the product's top
-// limb plus the borrow, at most factor.
-Limb subtractLimbProduct(Limb* rest, const Limb* a, const Limb* b, std::size_t n, Limb factor) {
-    std::size_t i = 0;
-    Limb carry = 0;
-#if KESTO_WIDE_WORDS
-    // Two limbs a step: the product of a word by a limb is below 2^96, so its
-    // high word, plus the borrow, is a limb again.
-    for (; i + 2 <= n; i += 2) {
-        const DoubleWord product = DoubleWord{loadWord(b + i)} * factor + carry;
-        const auto low = static_cast<Word>(product);
-        const Word before = loadWord(a + i);
-        storeWord(rest + i, before - low);
-        carry = static_cast<Limb>((product >> 64) + (low > before ? 1 : 0));
-    }
-#endif
-    for (; i < n; ++i) {
-        const DoubleLimb product = DoubleLimb{b[i]} * factor + carry;
-        const auto low = static_cast<Limb>(product);
-        rest[i] = a[i] - low;
-        carry = static_cast<Limb>((product >> kLimbBits) + (low > a[i] ? 1 : 0));
-    }
-    return carry;
-}
-
 // Dividend by divisor (m and n >= 2 significant limbs) when the dividend
 // has at most 31 bits more than the divisor, so that the quotient fits one
 // limb, as it does for nearly every term of a continued fraction:
@@ -385,7 +358,9 @@ Limb divideOneLimbQuotient(Limb* rest, const Limb* dividend, std::size_t m, cons
     const std::uint64_t window = bitsFrom(dividend, m, from);
     Limb estimate = static_cast<Limb>(window / (top + 1));
     Limb high = m > n ? dividend[n] : 0;
-    high -= subtractLimbProduct(rest, dividend, divisor, n, estimate);
+    // One pass that reads the dividend and the divisor and writes rest
+    // (the product taken in place would need a copy of the dividend first).
+    high -= subMulLimbsByLimb(rest, dividend, divisor, n, estimate);
     while (high != 0 || compareLimbs(rest, divisor, n) >= 0) {
         ++estimate;
         high -= subEqual(rest, rest, divisor, n);

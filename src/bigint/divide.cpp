@@ -35,38 +35,8 @@ inline const Limb* words(const Limb* limbs, std::size_t i) { return limbs + 2 * 
 inline Word high(DoubleWord value) { return static_cast<Word>(value >> kWordBits); }
 inline DoubleWord pair(Word hi, Word lo) { return (DoubleWord{hi} << kWordBits) | lo; }
 
-// The word loops below mirror the limb primitives, n counting words.
-Word addWords(Limb* dest, const Limb* a, const Limb* b, std::size_t n) {
-    Word carry = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const DoubleWord sum = DoubleWord{wordAt(a, i)} + wordAt(b, i) + carry;
-        setWordAt(dest, i, static_cast<Word>(sum));
-        carry = high(sum);
-    }
-    return carry;
-}
-
-Word subWords(Limb* dest, const Limb* a, const Limb* b, std::size_t n) {
-    Word borrow = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Word x = wordAt(a, i);
-        const Word y = wordAt(b, i);
-        const Word difference = x - y - borrow;
-        borrow = (x < y) || (x == y && borrow != 0) ? 1 : 0;
-        setWordAt(dest, i, difference);
-    }
-    return borrow;
-}
-
-// dest -= 1; returns the borrow out of the top.
-Word decrementWords(Limb* dest, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-        const Word word = wordAt(dest, i);
-        setWordAt(dest, i, word - 1);
-        if (word != 0) return 0;
-    }
-    return 1;
-}
+// The sums, differences and rows below are the word family's (word.h) on
+// spans of limbs read as words, n counting words.
 
 int compareWords(const Limb* a, const Limb* b, std::size_t n) {
     for (std::size_t i = n; i-- > 0;) {
@@ -75,20 +45,6 @@ int compareWords(const Limb* a, const Limb* b, std::size_t n) {
         if (x != y) return x < y ? -1 : 1;
     }
     return 0;
-}
-
-// dest[0..n) -= src[0..n) * factor; returns what is still to be taken from
-// the word above.
-Word subMulWords(Limb* dest, const Limb* src, std::size_t n, Word factor) {
-    Word carry = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const DoubleWord product = DoubleWord{wordAt(src, i)} * factor + carry;
-        const Word low = static_cast<Word>(product);
-        const Word x = wordAt(dest, i);
-        carry = high(product) + (x < low ? 1 : 0);
-        setWordAt(dest, i, x - low);
-    }
-    return carry;
 }
 
 // result[0..aw+bw) = a * b, over the whole result.
@@ -190,7 +146,7 @@ Word schoolbookDivide(Limb* quotient, Limb* u, std::size_t nn, const Limb* d, st
             // The top two words equal the divisor's: the quotient word is
             // B-1, and the 3-by-2 estimate would overflow.
             q = ~Word{0};
-            subMulWords(words(u, j), d, dn, q);
+            subMulByWord(words(u, j), d, dn, q);
             n1 = wordAt(u, j + dn - 1);
         } else {
             Word r1;
@@ -198,7 +154,7 @@ Word schoolbookDivide(Limb* quotient, Limb* u, std::size_t nn, const Limb* d, st
             q = divideThreeByTwo(n2, middle, wordAt(u, j + dn - 2), top.d1, top.d0, top.v, r1, r0);
             // The estimate already accounts for the top two divisor words;
             // the rest is subtracted in one fused row.
-            const Word taken = subMulWords(words(u, j), d, dn - 2, q);
+            const Word taken = subMulByWord(words(u, j), d, dn - 2, q);
             const Word borrow = r0 < taken ? 1 : 0;
             r0 -= taken;
             const Word overdrawn = r1 < borrow ? 1 : 0;
@@ -236,7 +192,7 @@ Word subtractEstimate(Limb* u, Limb* q, std::size_t qn, Word qTop, const Limb* d
     Word borrow = subWords(u, u, product, n);
     if (qTop != 0) borrow += subWords(words(u, qn), words(u, qn), d, ln);
     while (borrow != 0) {
-        qTop -= decrementWords(q, qn);
+        qTop -= subBorrowWords(q, qn, 1);
         borrow -= addWords(u, u, d, n);
     }
     return qTop;

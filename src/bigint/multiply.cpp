@@ -10,8 +10,9 @@
 #include <cstring>
 #include <utility>
 
-// Where the compiler offers a 128-bit product, the inner loops take limbs in
-// pairs, as 64-bit words (word.h).
+// Where the compiler offers a 128-bit product, the schoolbook references take
+// limbs in pairs, as 64-bit words; the sums and differences of the limb-wise
+// Karatsuba and the product by one limb are the word family's (word.h).
 
 namespace kesto::bigint {
 
@@ -52,120 +53,20 @@ void addLimbRow(Limb* row, const Limb* b, std::size_t n, Limb factor) {
     row[n] += static_cast<Limb>(carry);
 }
 
-// r[0..m) += b[0..n) for m >= n; returns the carry out of r[m-1]. The carry
-// stops being propagated as soon as it is 0.
-Limb addInto(Limb* r, std::size_t m, const Limb* b, std::size_t n) {
-    std::size_t i = 0;
-    Limb carry = 0;
-#if KESTO_WIDE_WORDS
-    for (; i + 2 <= n; i += 2) {
-        const DoubleWord sum = static_cast<DoubleWord>(loadWord(r + i)) + loadWord(b + i) + carry;
-        storeWord(r + i, static_cast<Word>(sum));
-        carry = static_cast<Limb>(sum >> 64);
-    }
-#endif
-    for (; i < n; ++i) {
-        const DoubleLimb sum = DoubleLimb{r[i]} + b[i] + carry;
-        r[i] = static_cast<Limb>(sum);
-        carry = static_cast<Limb>(sum >> kLimbBits);
-    }
-    for (; carry != 0 && i < m; ++i) {
-        carry = ++r[i] == 0 ? 1 : 0;
-    }
-    return carry;
-}
-
-// r[0..m) -= b[0..n) for m >= n; the borrow out of r[m-1] is dropped.
-void subtractFrom(Limb* r, std::size_t m, const Limb* b, std::size_t n) {
-    std::size_t i = 0;
-    Limb borrow = 0;
-#if KESTO_WIDE_WORDS
-    for (; i + 2 <= n; i += 2) {
-        const DoubleWord difference =
-            static_cast<DoubleWord>(loadWord(r + i)) - loadWord(b + i) - borrow;
-        storeWord(r + i, static_cast<Word>(difference));
-        borrow = static_cast<Limb>(difference >> 127);
-    }
-#endif
-    for (; i < n; ++i) {
-        const DoubleLimb difference = DoubleLimb{r[i]} - b[i] - borrow;
-        r[i] = static_cast<Limb>(difference);
-        borrow = static_cast<Limb>(difference >> 63);
-    }
-    for (; borrow != 0 && i < m; ++i) {
-        borrow = r[i]-- == 0 ? 1 : 0;
-    }
-}
-
 // dest[0..m] = a[0..m) + b[0..n) for m >= n, the carry going to dest[m].
 void sumOfParts(Limb* dest, const Limb* a, std::size_t m, const Limb* b, std::size_t n) {
-    std::size_t i = 0;
-    Limb carry = 0;
-#if KESTO_WIDE_WORDS
-    for (; i + 2 <= n; i += 2) {
-        const DoubleWord sum = static_cast<DoubleWord>(loadWord(a + i)) + loadWord(b + i) + carry;
-        storeWord(dest + i, static_cast<Word>(sum));
-        carry = static_cast<Limb>(sum >> 64);
-    }
-#endif
-    for (; i < n; ++i) {
-        const DoubleLimb sum = DoubleLimb{a[i]} + b[i] + carry;
-        dest[i] = static_cast<Limb>(sum);
-        carry = static_cast<Limb>(sum >> kLimbBits);
-    }
-    for (; i < m; ++i) {
-        const DoubleLimb sum = DoubleLimb{a[i]} + carry;
-        dest[i] = static_cast<Limb>(sum);
-        carry = static_cast<Limb>(sum >> kLimbBits);
-    }
-    dest[m] = carry;
-}
-
-// r[0..m) += value for a value from -2 to 1, modulo 2^(32*m).
-void addSmall(Limb* r, std::size_t m, std::int64_t value) {
-    if (value > 0) {
-        for (std::size_t i = 0; i < m && ++r[i] == 0; ++i) {
-        }
-    } else {
-        for (; value < 0; ++value) {
-            for (std::size_t i = 0; i < m && r[i]-- == 0; ++i) {
-            }
-        }
-    }
+    dest[m] = addLimbSpans(dest, a, m, b, n);
 }
 
 // The window step of both split methods: window[0..w) += middle - low - high,
-// modulo 2^(32*w). Where all three terms have limbs, one pass does it with a
-// signed carry (from -2 to 1); their tails follow one by one.
+// modulo 2^(32*w), one term after the other.
 void combineMiddle(Limb* window, std::size_t w, const Limb* middle, std::size_t middleLength,
                    const Limb* low, std::size_t lowLength, const Limb* high,
                    std::size_t highLength) {
-    middleLength = std::min(middleLength, w);
-    const std::size_t common = std::min({middleLength, lowLength, highLength});
-    std::size_t i = 0;
-    std::int64_t carry = 0;
-#if KESTO_WIDE_WORDS
-    __extension__ typedef __int128 SignedDoubleWord;
-    for (; i + 2 <= common; i += 2) {
-        const SignedDoubleWord sum = static_cast<SignedDoubleWord>(loadWord(window + i)) +
-                                     loadWord(middle + i) - loadWord(low + i) - loadWord(high + i) +
-                                     carry;
-        storeWord(window + i, static_cast<Word>(sum));
-        carry = static_cast<std::int64_t>(sum >> 64);
-    }
-#endif
-    for (; i < common; ++i) {
-        const std::int64_t sum = std::int64_t{window[i]} + middle[i] - std::int64_t{low[i]} -
-                                 std::int64_t{high[i]} + carry;
-        window[i] = static_cast<Limb>(sum);
-        carry = sum >> kLimbBits;
-    }
-    Limb* rest = window + i;
-    const std::size_t restLength = w - i;
-    addSmall(rest, restLength, carry);
-    addInto(rest, restLength, middle + i, middleLength - i);
-    subtractFrom(rest, restLength, low + i, lowLength - i);
-    subtractFrom(rest, restLength, high + i, highLength - i);
+    KESTO_ASSERT(lowLength <= w && highLength <= w);
+    addLimbSpans(window, window, w, middle, std::min(middleLength, w));
+    subLimbSpans(window, window, w, low, lowLength);
+    subLimbSpans(window, window, w, high, highLength);
 }
 
 #if KESTO_VERIFY_ENABLED
@@ -236,24 +137,7 @@ std::size_t writeProduct(Limb* result, const Limb* a, std::size_t la, const Limb
 }  // namespace
 
 Limb multiplyByLimb(Limb* dest, const Limb* src, std::size_t n, Limb factor) {
-#if KESTO_WIDE_WORDS
-    // Two limbs a step: a word times a limb plus a carry below 2^32 stays
-    // below 2^96, so the carry into the next word stays below 2^32 too.
-    Word carry = 0;
-    for (std::size_t i = 0; i < n / 2; ++i) {
-        const DoubleWord product = DoubleWord{wordAt(src, i)} * factor + carry;
-        setWordAt(dest, i, static_cast<Word>(product));
-        carry = static_cast<Word>(product >> 64);
-    }
-    if (n % 2 != 0) {
-        const Word product = Word{src[n - 1]} * factor + carry;
-        dest[n - 1] = static_cast<Limb>(product);
-        carry = product >> kLimbBits;
-    }
-    return static_cast<Limb>(carry);
-#else
-    return mulLimb(dest, src, factor, n);
-#endif
+    return mulLimbsByLimb(dest, src, n, factor);
 }
 
 void multiplyLimbs(Limb* result, std::size_t lr, const Limb* a, std::size_t la, const Limb* b,

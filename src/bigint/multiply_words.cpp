@@ -17,81 +17,66 @@ namespace {
 // The thresholds count limbs; the methods here count words.
 std::size_t inLimbs(std::size_t words) { return 2 * words; }
 
-// r[0..n) = x*y, returns the high word.
-Word mulRow(Word* r, const Word* x, std::size_t n, Word y) {
-    Word carry = 0;
-    for (std::size_t i = 0; i < n; ++i) carry = mulAdd(x[i], y, carry, 0, r[i]);
-    return carry;
-}
-
-// r[0..n) += x*y, returns the carry word.
-Word addMulRow(Word* r, const Word* x, std::size_t n, Word y) {
-    Word carry = 0;
-    for (std::size_t i = 0; i < n; ++i) carry = mulAdd(x[i], y, r[i], carry, r[i]);
-    return carry;
-}
-
-// r[0..n) += x*(y0 + y1*2^64); r[n] and r[n+1] are written (not added to).
-// Two rows per pass halve the loads and stores of r. Kept out of line, so
-// that the caller's loop does not crowd its registers.
-[[gnu::noinline]] void addMulTwoRows(Word* r, const Word* x, std::size_t n, Word y0, Word y1) {
-    Word carry0 = 0, carry1 = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        Word low;
-        const Word high = mulAdd(x[i], y0, r[i], carry0, low);
-        r[i] = low;
-        carry1 = mulAdd(x[i], y1, high, carry1, carry0);
+// The rows of the basecase: the word family's (word.h), or its x86-64
+// forms with mulx where the processor has them.
+struct PortableRows {
+    template <class T>
+    static Word mul(T* r, const T* x, std::size_t n, Word w) {
+        return mulByWord(r, x, n, w);
     }
-    r[n] = carry0;
-    r[n + 1] = carry1;
-}
+    template <class T>
+    static Word addMul(T* r, const T* x, std::size_t n, Word w) {
+        return addMulByWord(r, x, n, w);
+    }
+    // Kept out of line, so that the basecase's loop does not crowd its
+    // registers.
+    template <class T>
+    [[gnu::noinline]] static void addMulTwo(T* r, const T* x, std::size_t n, Word w0, Word w1) {
+        addMulByTwoWords(r, x, n, w0, w1);
+    }
+};
+
+#if KESTO_X86_WORDS
+struct MulxRows {
+    template <class T>
+    static Word mul(T* r, const T* x, std::size_t n, Word w) {
+        return x86::mulByWord(r, x, n, w);
+    }
+    template <class T>
+    static Word addMul(T* r, const T* x, std::size_t n, Word w) {
+        return x86::addMulByWord(r, x, n, w);
+    }
+    // Two rows one after the other: each row's sums stay in one chain.
+    template <class T>
+    static void addMulTwo(T* r, const T* x, std::size_t n, Word w0, Word w1) {
+        setWordAt(r, n, x86::addMulByWord(r, x, n, w0));
+        setWordAt(r, n + 1, x86::addMulByWord(atWord(r, 1), x, n, w1));
+    }
+};
+#endif
 
 // r[0..n) += x[0..n); returns the carry.
 Word addInPlace(Word* r, const Word* x, std::size_t n) { return addWords(r, r, x, n); }
-
-// r[0..n) += carry, returns what leaves the top.
-Word propagateCarry(Word* r, std::size_t n, Word carry) {
-    for (std::size_t i = 0; carry != 0 && i < n; ++i) {
-        r[i] += carry;
-        carry = r[i] < carry ? 1 : 0;
-    }
-    return carry;
-}
-
-// r[0..n) -= borrow, returns what leaves the top.
-Word propagateBorrow(Word* r, std::size_t n, Word borrow) {
-    for (std::size_t i = 0; borrow != 0 && i < n; ++i) {
-        const Word old = r[i];
-        r[i] = old - borrow;
-        borrow = old < borrow ? 1 : 0;
-    }
-    return borrow;
-}
 
 // r[0..m) += x[0..n) for m >= n; the carry out of the top is dropped (the
 // callers know the sum fits).
 void addAt(Word* r, std::size_t m, const Word* x, std::size_t n) {
     n = std::min(n, m);
-    propagateCarry(r + n, m - n, addInPlace(r, x, n));
+    addCarryWords(r + n, m - n, addInPlace(r, x, n));
 }
 
 // r[0..m) += value for a small signed value, modulo 2^(64m).
 void addSigned(Word* r, std::size_t m, std::int64_t value) {
     if (value >= 0) {
-        propagateCarry(r, m, static_cast<Word>(value));
+        addCarryWords(r, m, static_cast<Word>(value));
     } else {
-        propagateBorrow(r, m, static_cast<Word>(-value));
+        subBorrowWords(r, m, static_cast<Word>(-value));
     }
 }
 
 // r[0..n] = x[0..n) + y[0..m) for n >= m, the carry in r[n].
 void sumOf(Word* r, const Word* x, std::size_t n, const Word* y, std::size_t m) {
-    Word carry = addWords(r, x, y, m);
-    for (std::size_t i = m; i < n; ++i) {
-        r[i] = x[i] + carry;
-        carry = r[i] < carry ? 1 : 0;
-    }
-    r[n] = carry;
+    r[n] = addCarryWords(r + m, x + m, n - m, addWords(r, x, y, m));
 }
 
 // r[0..n) = |x[0..n) - y[0..m)| for n >= m; true when x < y.
@@ -116,11 +101,7 @@ bool absoluteDifference(Word* r, const Word* x, std::size_t n, const Word* y, st
         for (std::size_t i = m; i < n; ++i) r[i] = 0;  // x[m..n) are zero here
         return true;
     }
-    Word borrow = subWords(r, x, y, m);
-    for (std::size_t i = m; i < n; ++i) {
-        r[i] = x[i] - borrow;
-        borrow = x[i] < borrow ? 1 : 0;
-    }
+    subBorrowWords(r + m, x + m, n - m, subWords(r, x, y, m));
     return false;
 }
 
@@ -288,7 +269,8 @@ void karatsuba(Word* r, const Word* a, std::size_t na, const Word* b, std::size_
     }
     const std::size_t highLength = highA + highB;
     top += static_cast<std::int64_t>(
-        propagateCarry(t + highLength, 2 * k - highLength, addInPlace(t, r + 2 * k, highLength)));
+        addCarryWords(t + highLength, 2 * k - highLength,
+                      addInPlace(t, r + 2 * k, highLength)));
     const std::size_t total = na + nb;
     top += static_cast<std::int64_t>(addInPlace(r + k, t, 2 * k));
     addSigned(r + 3 * k, total - 3 * k, top);
@@ -304,7 +286,8 @@ void karatsubaSquare(Word* r, const Word* a, std::size_t n, Word* scratch) {
     squareWords(r + 2 * k, a + k, high, rest);
     std::int64_t top = -static_cast<std::int64_t>(subWords(t, r, t, 2 * k));
     top += static_cast<std::int64_t>(
-        propagateCarry(t + 2 * high, 2 * k - 2 * high, addInPlace(t, r + 2 * k, 2 * high)));
+        addCarryWords(t + 2 * high, 2 * k - 2 * high,
+                      addInPlace(t, r + 2 * k, 2 * high)));
     top += static_cast<std::int64_t>(addInPlace(r + k, t, 2 * k));
     addSigned(r + 3 * k, 2 * n - 3 * k, top);
 }
@@ -329,22 +312,22 @@ void toom3Interpolate(Word* r, std::size_t k, std::size_t total, Word* v1, Word*
     divideExactlyBy3(v2, w);
     halve(vm1, w);
     // v1 = r(1) - c0.
-    propagateBorrow(v1 + 2 * k, 1, subWords(v1, v1, c0, 2 * k));
+    subBorrowWords(v1 + 2 * k, 1, subWords(v1, v1, c0, 2 * k));
     // c3 = (v2 - v1)/2 - 2 c4, in v2.
     subWords(v2, v2, v1, w);
     halve(v2, w);
     for (int twice = 0; twice < 2; ++twice) {
-        propagateBorrow(v2 + c4Length, w - c4Length, subWords(v2, v2, c4, c4Length));
+        subBorrowWords(v2 + c4Length, w - c4Length, subWords(v2, v2, c4, c4Length));
     }
     // c2 = v1 - vm1 - c4, in v1; c1 = vm1 - c3, in vm1.
     subWords(v1, v1, vm1, w);
-    propagateBorrow(v1 + c4Length, w - c4Length, subWords(v1, v1, c4, c4Length));
+    subBorrowWords(v1 + c4Length, w - c4Length, subWords(v1, v1, c4, c4Length));
     subWords(vm1, vm1, v2, w);
 
     // r = c0 + c1 B^k + c2 B^2k + c3 B^3k + c4 B^4k: c2's low words fill the
     // gap between c0 and c4, the rest is added.
     std::memcpy(r + 2 * k, v1, 2 * k * sizeof(Word));
-    propagateCarry(r + 4 * k, total - 4 * k, v1[2 * k]);
+    addCarryWords(r + 4 * k, total - 4 * k, v1[2 * k]);
     addAt(r + k, total - k, vm1, w);
     addAt(r + 3 * k, total - 3 * k, v2, w);
 }
@@ -420,73 +403,87 @@ void multiplyInPieces(Word* r, const Word* a, std::size_t na, const Word* b, std
         const Word carry = addInPlace(r + offset, piece, nb);
         Word* above = r + offset + nb;
         std::memcpy(above, piece + nb, length * sizeof(Word));
-        propagateCarry(above, length, carry);
+        addCarryWords(above, length, carry);
     }
 }
 
 }  // namespace
 
-Word addWords(Word* r, const Word* x, const Word* y, std::size_t n) {
-    Word carry = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Word sum = x[i] + carry;
-        carry = sum < carry ? 1 : 0;
-        r[i] = sum + y[i];
-        carry += r[i] < sum ? 1 : 0;
-    }
-    return carry;
-}
+namespace {
 
-Word subWords(Word* r, const Word* x, const Word* y, std::size_t n) {
-    Word borrow = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Word xi = x[i], yi = y[i];
-        const Word difference = xi - yi;
-        const Word nextBorrow = Word{xi < yi} + Word{difference < borrow};
-        r[i] = difference - borrow;
-        borrow = nextBorrow;
-    }
-    return borrow;
-}
-
-void basecaseMultiply(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+template <class Rows, class T>
+void basecaseMultiplyBy(T* r, const T* a, std::size_t na, const T* b, std::size_t nb) {
     // The rows run along the longer operand, two rows of b per pass.
-    r[na] = mulRow(r, a, na, b[0]);
+    setWordAt(r, na, Rows::mul(r, a, na, wordAt(b, 0)));
     std::size_t j = 1;
-    for (; j + 2 <= nb; j += 2) addMulTwoRows(r + j, a, na, b[j], b[j + 1]);
-    if (j < nb) r[na + j] = addMulRow(r + j, a, na, b[j]);
+    for (; j + 2 <= nb; j += 2) Rows::addMulTwo(atWord(r, j), a, na, wordAt(b, j), wordAt(b, j + 1));
+    if (j < nb) setWordAt(r, na + j, Rows::addMul(atWord(r, j), a, na, wordAt(b, j)));
 }
 
-void basecaseSquare(Word* r, const Word* a, std::size_t n) {
+template <class Rows, class T>
+void basecaseSquareBy(T* r, const T* a, std::size_t n) {
     if (n == 1) {
-        r[1] = mulHigh(a[0], a[0], r[0]);
+        Word low;
+        setWordAt(r, 1, mulHigh(wordAt(a, 0), wordAt(a, 0), low));
+        setWordAt(r, 0, low);
         return;
     }
     // Each cross product a[i]*a[j], i < j, once, at word i+j...
-    r[0] = 0;
-    r[n] = mulRow(r + 1, a + 1, n - 1, a[0]);
+    setWordAt(r, 0, 0);
+    setWordAt(r, n, Rows::mul(atWord(r, 1), atWord(a, 1), n - 1, wordAt(a, 0)));
     for (std::size_t i = 1; i + 1 < n; ++i) {
-        r[n + i] = addMulRow(r + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
+        setWordAt(r, n + i,
+                  Rows::addMul(atWord(r, 2 * i + 1), atWord(a, i + 1), n - i - 1, wordAt(a, i)));
     }
-    r[2 * n - 1] = 0;
+    setWordAt(r, 2 * n - 1, 0);
     // ... then doubled, with the squares of the words added in the same pass.
     Word shifted = 0, carry = 0;
     for (std::size_t i = 0; i < n; ++i) {
         Word low;
-        const Word high = mulHigh(a[i], a[i], low);
+        const Word high = mulHigh(wordAt(a, i), wordAt(a, i), low);
         const Word squareHalves[2] = {low, high};
         for (std::size_t half = 0; half < 2; ++half) {
-            Word& word = r[2 * i + half];
+            const Word word = wordAt(r, 2 * i + half);
             const Word doubled = (word << 1) | shifted;
             shifted = word >> 63;
             Word sum = doubled + carry;
             carry = sum < carry ? 1 : 0;
             sum += squareHalves[half];
             carry += sum < squareHalves[half] ? 1 : 0;
-            word = sum;
+            setWordAt(r, 2 * i + half, sum);
         }
     }
 }
+
+template <class T>
+void basecaseMultiplyOn(T* r, const T* a, std::size_t na, const T* b, std::size_t nb) {
+#if KESTO_X86_WORDS
+    if (x86::kWordRowsWithMulx) return basecaseMultiplyBy<MulxRows>(r, a, na, b, nb);
+#endif
+    basecaseMultiplyBy<PortableRows>(r, a, na, b, nb);
+}
+
+template <class T>
+void basecaseSquareOn(T* r, const T* a, std::size_t n) {
+#if KESTO_X86_WORDS
+    if (x86::kWordRowsWithMulx) return basecaseSquareBy<MulxRows>(r, a, n);
+#endif
+    basecaseSquareBy<PortableRows>(r, a, n);
+}
+
+}  // namespace
+
+void basecaseMultiply(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+    basecaseMultiplyOn(r, a, na, b, nb);
+}
+
+void basecaseSquare(Word* r, const Word* a, std::size_t n) { basecaseSquareOn(r, a, n); }
+
+void basecaseMultiply(Limb* r, const Limb* a, std::size_t na, const Limb* b, std::size_t nb) {
+    basecaseMultiplyOn(r, a, na, b, nb);
+}
+
+void basecaseSquare(Limb* r, const Limb* a, std::size_t n) { basecaseSquareOn(r, a, n); }
 
 namespace {
 
@@ -526,9 +523,6 @@ void squareWords(Word* r, const Word* a, std::size_t n, Word* scratch) {
 }  // namespace words
 
 namespace {
-
-using words::mulHigh;
-using words::Word;
 
 std::size_t wordsFor(std::size_t limbs) { return (limbs + 1) / 2; }
 
@@ -617,8 +611,14 @@ void multiplyByWords(Limb* result, const Limb* a, std::size_t la, const Limb* b,
         return;
     }
     const std::size_t na = wordsFor(la), nb = wordsFor(lb);
-    // The operands' words, the product and the method's scratch, in one block.
     const words::Method method = words::productMethod(na, nb);
+    if (method == words::Method::basecase && la % 2 == 0 && lb % 2 == 0) {
+        // Whole words: the rows read the limbs in pairs where they are and
+        // write the product in place, with no copies and no scratch.
+        words::basecaseMultiply(result, a, na, b, nb);
+        return;
+    }
+    // The operands' words, the product and the method's scratch, in one block.
     ScratchMark scratch;
     Word* x = scratch.take<Word>(2 * (na + nb) + words::productItchOf(method, na, nb));
     Word* y = x + na;
@@ -643,6 +643,10 @@ void squareByWords(Limb* result, const Limb* a, std::size_t n) {
     }
     const std::size_t words = wordsFor(n);
     const words::Method method = words::squareMethod(words);
+    if (method == words::Method::basecase && n % 2 == 0) {
+        words::basecaseSquare(result, a, words);
+        return;
+    }
     ScratchMark scratch;
     Word* x = scratch.take<Word>(3 * words + words::squareItchOf(method, words));
     Word* product = x + words;

@@ -379,19 +379,10 @@ void recombine(Word* r, std::size_t length, const Word* residues[3], std::size_t
             shifted[0] = x[0] << shift;
         }
         // Every term fits the product, so words past its end are zero.
-        Word carry = 0;
-        std::size_t k = 0;
-        for (; k < 4 && w + k < length; ++k) {
-            Word sum = r[w + k] + carry;
-            carry = sum < carry ? 1 : 0;
-            sum += shifted[k];
-            carry += sum < shifted[k] ? 1 : 0;
-            r[w + k] = sum;
-        }
-        for (std::size_t j = w + k; carry != 0 && j < length; ++j) {
-            r[j] += carry;
-            carry = r[j] == 0 ? 1 : 0;
-        }
+        if (w >= length) continue;
+        const std::size_t k = std::min<std::size_t>(4, length - w);
+        Word* at = r + w;
+        addCarryWords(at + k, length - w - k, addWords(at, at, shifted, k));
     }
 }
 
