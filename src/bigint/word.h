@@ -32,13 +32,13 @@
 #define KESTO_WIDE_WORDS 0
 #endif
 
-// x86-64 rows with mulx (word_x86.cpp), built by Clang only: GCC 12 keeps
-// the intrinsics' carries and sums in memory, and its rows came out slower
-// than the portable ones (kernel_bench, 32-limb products 1.6 times, 1000
-// limbs 1.13 times the time). Not in the portable build, which stands for
-// a compiler without the 128-bit type, nor under Emscripten or on other
-// processors.
-#if KESTO_WIDE_WORDS && defined(__x86_64__) && defined(__clang__) && !defined(__EMSCRIPTEN__)
+// x86-64 rows with mulx (word_x86.cpp), built wherever the compiler targets
+// x86-64 with the 128-bit type, so that the tests compare them with the
+// portable rows in every such build; not in the portable build, which
+// stands for a compiler without the 128-bit type, nor under Emscripten or on
+// other processors. Products take them in Clang builds only (see
+// kWordRowsWithMulx).
+#if KESTO_WIDE_WORDS && defined(__x86_64__) && !defined(__EMSCRIPTEN__)
 #define KESTO_X86_WORDS 1
 #else
 #define KESTO_X86_WORDS 0
@@ -288,10 +288,19 @@ inline void addMulByTwoWords(T* r, const T* x, std::size_t n, Word w0, Word w1) 
 
 #if KESTO_X86_WORDS
 // The product rows above with mulx (word_x86.cpp), on words or on limbs
-// read in pairs: the same results, to be called only when kWordRowsWithMulx
-// says that the processor has mulx (it is set once, at start-up).
+// read in pairs: the same results, to be called only when the processor has
+// mulx (kProcessorHasMulx, set once at start-up).
 namespace x86 {
+extern const bool kProcessorHasMulx;
+// Whether products take these rows. GCC 12 keeps the intrinsics' carries and
+// sums in memory, and its rows came out slower than the portable ones
+// (kernel_bench, 32-limb products 1.6 times, 1000 limbs 1.13 times the
+// time), so only Clang builds take them.
+#if defined(__clang__)
 extern const bool kWordRowsWithMulx;
+#else
+inline constexpr bool kWordRowsWithMulx = false;
+#endif
 Word mulByWord(Word* r, const Word* x, std::size_t n, Word w) noexcept;
 Word mulByWord(Limb* r, const Limb* x, std::size_t n, Word w) noexcept;
 Word addMulByWord(Word* r, const Word* x, std::size_t n, Word w) noexcept;

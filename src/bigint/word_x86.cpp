@@ -4,7 +4,8 @@
 // add-with-carry chain, where the portable loops break the chain at every
 // word. They are compiled for BMI2 alone (the target attribute), so the
 // rest of the build stays baseline x86-64, and run only where the processor
-// has it (kWordRowsWithMulx, set once at start-up). Two interleaved chains
+// has it (kProcessorHasMulx, set once at start-up), in the builds that
+// choose them (kWordRowsWithMulx). Two interleaved chains
 // (adcx/adox) would need the compiler to keep both carries in flags, which
 // neither GCC nor Clang does with the intrinsics.
 #include "bigint/word.h"
@@ -27,7 +28,10 @@ static_assert(sizeof(Unsigned) == sizeof(Word));
 
 }  // namespace
 
-const bool kWordRowsWithMulx = processorHasMulx();
+const bool kProcessorHasMulx = processorHasMulx();
+#if defined(__clang__)
+const bool kWordRowsWithMulx = kProcessorHasMulx;
+#endif
 
 namespace {
 

@@ -369,7 +369,7 @@ TEST(WordFamily, EveryMemberAgainstGmpOnWordsAndLimbs) {
 // spans, where they are built and the processor has the instructions.
 TEST(WordFamily, MulxRowsAgreeWithThePortableRows) {
 #if KESTO_X86_WORDS
-    if (!x86::kWordRowsWithMulx) GTEST_SKIP() << "the processor has no BMI2 (mulx)";
+    if (!x86::kProcessorHasMulx) GTEST_SKIP() << "the processor has no BMI2 (mulx)";
     test_support::SeededRandom random(0x6d756c78);
     for (std::size_t n : spanLengths()) {
         for (Kind kind : {Kind::random, Kind::allOnes, Kind::zeros, Kind::runs}) {
