@@ -24,18 +24,7 @@ using kesto::bigint::ScopedThresholds;
 using kesto::test_support::fibonacci;
 using kesto::test_support::randomInt;
 using kesto::test_support::SeededRandom;
-
-std::vector<Int> termsOneAtATime(Int x, Int y) {
-    std::vector<Int> terms;
-    while (!y.equals(1u)) {
-        Int rest;
-        terms.push_back(divMod(x, y, rest));
-        x = std::move(y);
-        y = std::move(rest);
-    }
-    terms.push_back(x);
-    return terms;
-}
+using kesto::test_support::termsOneAtATime;
 
 std::vector<Int> termsOf(const Int& x, const Int& y) {
     std::vector<Int> terms;

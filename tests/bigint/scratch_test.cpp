@@ -142,6 +142,7 @@ private:
 using test_support::fibonacci;
 using test_support::randomInt;
 using test_support::SeededRandom;
+using test_support::termsOneAtATime;
 
 // Pairs of the given lengths (longer first): random ones, and neighbouring
 // Fibonacci numbers, whose quotients are all 1 and whose runs are longest.
@@ -201,18 +202,6 @@ TEST(ScratchItch, LehmerGcdStaysWithinItsItch) {
         EXPECT_TRUE(g.equals(oracleGcd(a, b)));
         EXPECT_TRUE(scratch.guardsIntact());
     }
-}
-
-std::vector<Int> termsOneAtATime(Int x, Int y) {
-    std::vector<Int> terms;
-    while (!y.equals(1u)) {
-        Int rest;
-        terms.push_back(divMod(x, y, rest));
-        x = std::move(y);
-        y = std::move(rest);
-    }
-    terms.push_back(x);
-    return terms;
 }
 
 // The pairs above divided by their divisor: what continued fractions take.

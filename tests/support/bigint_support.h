@@ -108,6 +108,20 @@ inline mpz_class mpzFibonacci(unsigned n) {
 
 inline Int fibonacci(unsigned n) { return toInt(mpzFibonacci(n)); }
 
+// The terms of the continued fraction of x/y (coprime, y > 0), one division
+// a step: what the fast methods are compared with.
+inline std::vector<Int> termsOneAtATime(Int x, Int y) {
+    std::vector<Int> terms;
+    while (!y.equals(1u)) {
+        Int rest;
+        terms.push_back(divMod(x, y, rest));
+        x = std::move(y);
+        y = std::move(rest);
+    }
+    terms.push_back(x);
+    return terms;
+}
+
 inline Limbs randomLimbs(std::mt19937_64& rng, std::size_t n) {
     Limbs limbs(n);
     for (Limb& limb : limbs) limb = static_cast<Limb>(rng());
