@@ -38,6 +38,7 @@ report_ctest() {
     /^ *[0-9]+\/[0-9]+ Test +#[0-9]+:/ {
       showing = 0
       split($1, count, "/")
+      if ($0 ~ /Skipped +[0-9.]+ sec$/) { print "  SKIPPED " $0; next }
       if ($0 !~ / Passed +[0-9.]+ sec$/) { print "  FAILED " $0; showing = 1; next }
       if (count[1] % 50 == 0) print "  " count[1] " of " count[2] " tests run"
       next

@@ -366,9 +366,10 @@ TEST(WordFamily, EveryMemberAgainstGmpOnWordsAndLimbs) {
 }
 
 // The mulx rows of word_x86.cpp against the family's own, on the same
-// spans, where they are built and the processor has the instructions.
-TEST(WordFamily, MulxRowsAgreeWithThePortableRows) {
+// spans, where they are built (word.h, KESTO_X86_WORDS) and the processor
+// has the instructions.
 #if KESTO_X86_WORDS
+TEST(WordFamily, MulxRowsAgreeWithThePortableRows) {
     if (!x86::kProcessorHasMulx) GTEST_SKIP() << "the processor has no BMI2 (mulx)";
     test_support::SeededRandom random(0x6d756c78);
     for (std::size_t n : spanLengths()) {
@@ -389,10 +390,8 @@ TEST(WordFamily, MulxRowsAgreeWithThePortableRows) {
             EXPECT_EQ(mulx, portable) << "addMulByWord, n = " << n;
         }
     }
-#else
-    GTEST_SKIP() << "the mulx rows are not built here (word.h, KESTO_X86_WORDS)";
-#endif
 }
+#endif
 
 // The limb forms, for any limb count, odd ones included, against the limb
 // references of lowlevel.h.
