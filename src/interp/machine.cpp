@@ -248,6 +248,15 @@ void Machine::invokeLast(Ref<Object> target) {
     frame.procedure = std::move(callee);
 }
 
+KESTO_HOT_INLINE bool Machine::invokeEnters(Ref<Object>&& target) {
+    if (target->kind() != Object::Kind::procedure) {
+        invoke(std::move(target));
+        return false;
+    }
+    invokeProcedure(static_cast<const Procedure&>(*target));
+    return true;
+}
+
 // Runs the innermost frame until the queue changes: the frame ends, enters
 // a procedure or hands itself over to one. Its cursor stays in registers and
 // goes to the frame before each step, where failedElementPosition looks.
@@ -268,15 +277,9 @@ KESTO_HOT_INLINE void Machine::runFrame() {
         const Ref<Object>& element = *next;
         frame.next = ++next;
         switch (*step++) {
-            case plan::kInvokeRow: {
-                Ref<Object> target = mainStack->pop();
-                if (target->kind() != Object::Kind::procedure) {
-                    invoke(std::move(target));
-                    continue;
-                }
-                invokeProcedure(static_cast<const Procedure&>(*target));
-                return;
-            }
+            case plan::kInvokeRow:
+                if (invokeEnters(mainStack->pop())) return;
+                continue;
             case 1: kInstructionSet[1].execute(*this); continue;
             case 2: kInstructionSet[2].execute(*this); continue;
             case 3: kInstructionSet[3].execute(*this); continue;
@@ -293,12 +296,8 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                     invokeLast(std::move(target));
                     return;
                 }
-                if (target->kind() != Object::Kind::procedure) {
-                    invoke(std::move(target));
-                    continue;
-                }
-                invokeProcedure(static_cast<const Procedure&>(*target));
-                return;
+                if (invokeEnters(std::move(target))) return;
+                continue;
             }
             case plan::kFromAuxDrop:
                 auxStack->pop();  // fails as "<" would; dropping cannot fail

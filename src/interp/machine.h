@@ -79,6 +79,9 @@ private:
     void printTraces(const Options& options, const Object& element);
     bool runStepByStep(const Options& options, std::uint64_t stepLimit);
     void runFrame();
+    // Invokes target from inside runFrame; true when it entered a procedure,
+    // so that the innermost frame is no longer the one running.
+    bool invokeEnters(Ref<Object>&& target);
     // Invokes target as the last element of the innermost frame.
     void invokeLast(Ref<Object> target);
     // Drops the innermost frame, whose last element is running, then runs
