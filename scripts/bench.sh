@@ -110,6 +110,12 @@ if ((results)); then
   notes=""
   [[ -f bench/RESULTS.md ]] && notes=$(sed -n "\\|^${notes_marker}\$|,\$p" bench/RESULTS.md)
   [[ -n $notes ]] || notes=$notes_marker
+  previous_run="" previous_workloads=""
+  if [[ -f bench/RESULTS.md ]]; then
+    previous_run=$(grep -m1 '^Run of ' bench/RESULTS.md || true)
+    # The previous section whole, up to the next heading.
+    previous_workloads=$(awk '/^## / {inside = ($0 == "## Workloads"); next} inside' bench/RESULTS.md)
+  fi
   memory=$(free -h | awk '/^Mem:/ {print $2}')
   model=$(sed -n 's/^model name\s*:\s*//p' /proc/cpuinfo | head -1)
   {
@@ -122,7 +128,13 @@ if ((results)); then
     echo "The machine is shared and noisy: compare ratios, not absolute times."
     echo
     [[ -n $kernel_table ]] && printf '## Kernels\n\n%s\n\n' "$kernel_table"
-    [[ -n $workload_table ]] && printf '## Workloads\n\n%s\n' "$workload_table"
+    if [[ -n $workload_table ]]; then
+      printf '## Workloads\n\n%s\n' "$workload_table"
+    elif [[ -n $previous_workloads ]]; then
+      # Not measured this time: the last run's table stays, with its date.
+      printf '## Workloads\n\nNot run this time (--no-workloads): the section from the run of %s\n%s\n' \
+        "${previous_run#Run of }" "$previous_workloads"
+    fi
     if [[ -n $wasm_table ]]; then
       printf "\n## The playground's engine\n\n%s\n\n" "$wasm_table"
       echo "The same operations through Int, built natively and as WebAssembly (emscripten, run in Node):"
