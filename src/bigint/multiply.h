@@ -2,8 +2,8 @@
 // content) taken apart. multiplyInto and squareInto choose the method by size
 // (thresholds.h): rows of 64-bit words, Karatsuba, Toom-3, or a
 // number-theoretic transform (multiply_words.h, transform.h). The limb-wise
-// schoolbook and Karatsuba routines below stay as the small references that
-// the checked build compares against.
+// schoolbook and Karatsuba routines below (multiply_reference.cpp) stay as
+// the small references that the checked build compares against.
 #pragma once
 
 #include "bigint/lowlevel.h"
