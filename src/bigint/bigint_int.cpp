@@ -66,6 +66,8 @@ void Int::normalize() noexcept {
     Limb* limbs = mutableData();
     KESTO_ASSERT(limbs[size_ - 1] == 0 || limbs[size_ - 1] == kAllOnes);
     if (size_ == 2) return;  // any limb 0 under a sign limb is normal
+    // Most results are normal as built: the limb under the sign says so.
+    if (limbs[size_ - 2] != limbs[size_ - 1]) return;
     const auto length = static_cast<std::uint32_t>(normalLength(limbs, size_));
     if (length == size_) return;
     if (!onHeap()) {
@@ -78,7 +80,7 @@ void Int::normalize() noexcept {
         // Small values never keep a block.
         copyLimbs(inline_, block->limbs(), length);
         size_ = length;
-        ::operator delete(block);
+        freeBlock(block);
         return;
     }
     size_ = length;
@@ -94,7 +96,7 @@ void Int::normalize() noexcept {
     fitting->capacity = length;
     copyLimbs(fitting->limbs(), block->limbs(), length);
     block_ = fitting;
-    ::operator delete(block);
+    freeBlock(block);
 }
 
 void Int::checkNormal() const noexcept {

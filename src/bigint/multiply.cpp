@@ -50,29 +50,23 @@ void checkAnyProduct(const Limb* result, const Limb* a, std::size_t la, const Li
 }
 #endif
 
+// The square of a significant operand (n >= 1, top limb not zero).
+void squareSignificant(Limb* result, const Limb* a, std::size_t n) {
+    KESTO_ASSERT(separate(result, 2 * n, a, n), "a square overlaps its operand");
+    squareByWords(result, a, n);
+#if KESTO_VERIFY_ENABLED
+    checkAnyProduct(result, a, n, a, n);
+#endif
+}
+
 // Overwrites result[0..w) with a*b and returns w, the sum of the significant
 // lengths (0 when an operand is zero); the limbs above are not touched.
 std::size_t writeProduct(Limb* result, const Limb* a, std::size_t la, const Limb* b,
                          std::size_t lb) {
     la = significantLength(a, la);
     lb = significantLength(b, lb);
-    // Squares are recognised by content, so equal copies take the cheaper path.
-    // Compared from the top, where two different operands usually differ.
-    if (la == lb && (a == b || compareLimbs(a, b, la) == 0)) {
-        squareInto(result, a, la);
-        return 2 * la;
-    }
-    if (la < lb) {
-        std::swap(a, b);
-        std::swap(la, lb);
-    }
-    if (lb == 0) return 0;
-    KESTO_ASSERT(separate(result, la + lb, a, la) && separate(result, la + lb, b, lb),
-                 "a product overlaps an operand");
-    multiplyByWords(result, a, la, b, lb);
-#if KESTO_VERIFY_ENABLED
-    checkAnyProduct(result, a, la, b, lb);
-#endif
+    if (la == 0 || lb == 0) return 0;
+    multiplySignificant(result, a, la, b, lb);
     return la + lb;
 }
 
@@ -93,17 +87,33 @@ void multiplyInto(Limb* result, const Limb* a, std::size_t la, const Limb* b, st
     multiplyLimbs(result, la + lb, a, la, b, lb);
 }
 
+void multiplySignificant(Limb* result, const Limb* a, std::size_t la, const Limb* b,
+                         std::size_t lb) {
+    KESTO_ASSERT(la >= 1 && lb >= 1 && a[la - 1] != 0 && b[lb - 1] != 0,
+                 "an operand has zeros on top");
+    // Squares are recognised by content, so equal copies take the cheaper path.
+    // Compared from the top, where two different operands usually differ.
+    if (la == lb && (a == b || compareLimbs(a, b, la) == 0)) {
+        squareSignificant(result, a, la);
+        return;
+    }
+    if (la < lb) {
+        std::swap(a, b);
+        std::swap(la, lb);
+    }
+    KESTO_ASSERT(separate(result, la + lb, a, la) && separate(result, la + lb, b, lb),
+                 "a product overlaps an operand");
+    multiplyByWords(result, a, la, b, lb);
+#if KESTO_VERIFY_ENABLED
+    checkAnyProduct(result, a, la, b, lb);
+#endif
+}
+
 void squareInto(Limb* result, const Limb* a, std::size_t n) {
     const std::size_t significant = significantLength(a, n);
     // Zeros on top of a square the limbs above its significant part.
     clearLimbs(result + 2 * significant, 2 * (n - significant));
-    n = significant;
-    if (n == 0) return;
-    KESTO_ASSERT(separate(result, 2 * n, a, n), "a square overlaps its operand");
-    squareByWords(result, a, n);
-#if KESTO_VERIFY_ENABLED
-    checkAnyProduct(result, a, n, a, n);
-#endif
+    if (significant != 0) squareSignificant(result, a, significant);
 }
 
 }  // namespace kesto::bigint

@@ -17,6 +17,10 @@ Limb multiplyByLimb(Limb* dest, const Limb* src, std::size_t n, Limb factor);
 // result[0..lr) = a*b for lr >= la+lb; limbs above the product come out 0.
 void multiplyLimbs(Limb* result, std::size_t lr, const Limb* a, std::size_t la, const Limb* b,
                    std::size_t lb);
+// result[0..la+lb) = a*b for operands without zeros on top (la, lb >= 1):
+// for callers whose lengths already say so, the entry with no scan.
+void multiplySignificant(Limb* result, const Limb* a, std::size_t la, const Limb* b,
+                         std::size_t lb);
 // result[0..la+lb) = a*b.
 void multiplyInto(Limb* result, const Limb* a, std::size_t la, const Limb* b, std::size_t lb);
 // Adds a*b into result[0..la+lb), which is zero on entry.

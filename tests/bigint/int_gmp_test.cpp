@@ -677,6 +677,30 @@ TEST(IntGmp, MultiplyAcrossMethods) {
     checkProduct(gen.signedValue(3000), gen.signedValue(1500));
 }
 
+// Products take an operand's length from its normal form instead of a scan:
+// the values at limb boundaries, where a magnitude is one limb longer or
+// shorter than the body (-2^(32k) above all), against each other and squared.
+TEST(IntGmp, ProductsAtLimbBoundaries) {
+    Operands gen(0x5EED0B0D);
+    std::vector<mpz_class> values;
+    for (std::size_t k = 1; k <= 6; ++k) {
+        const mpz_class power = mpzPowerOfTwo(32 * k);
+        for (const mpz_class& v : {mpz_class(power), mpz_class(power - 1), mpz_class(power + 1),
+                                   mpz_class(power / 2), mpz_class(power / 2 - 1)}) {
+            values.push_back(v);
+            values.push_back(-v);
+        }
+    }
+    for (const mpz_class& a : values) {
+        checkSquare(a);
+        checkProduct(a, gen.value(12));
+        for (const mpz_class& b : values) {
+            if (failed()) return;
+            checkProduct(a, b);
+        }
+    }
+}
+
 void checkMachineProducts(Operands& gen, int cases, std::size_t maxLimbs) {
     for (int i = 0; i < cases && !failed(); ++i) {
         const mpz_class a = gen.value(maxLimbs);
