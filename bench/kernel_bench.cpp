@@ -161,8 +161,7 @@ void registerIntProducts(std::mt19937_64& rng) {
                 square ? "int-sqr" : "int-mul", n,
                 [a, b, square](benchmark::State& state) {
                     const Int x = Int::fromMagnitude(a->limbs.data(), a->limbs.size());
-                    const Int y =
-                        square ? x : Int::fromMagnitude(b->limbs.data(), b->limbs.size());
+                    const Int y = square ? x : Int::fromMagnitude(b->limbs.data(), b->limbs.size());
                     for (auto _ : state) {
                         Int product = x.multiply(y);
                         benchmark::DoNotOptimize(product);
@@ -394,10 +393,9 @@ void printRatioTable(const std::map<std::string, double>& seconds) {
         double kesto;
         double gmp;
     };
-    const std::vector<std::string> order{"mul",       "sqr",       "int-mul",       "int-sqr",
-                                         "mul-1xn",   "mul-10xn",
-                                         "mul-third", "div",       "text-to-limbs", "limbs-to-text",
-                                         "gcd",       "gcd-1-limb"};
+    const std::vector<std::string> order{
+        "mul",       "sqr", "int-mul",       "int-sqr",       "mul-1xn", "mul-10xn",
+        "mul-third", "div", "text-to-limbs", "limbs-to-text", "gcd",     "gcd-1-limb"};
     std::vector<Row> rows;
     for (const auto& [name, kestoSeconds] : seconds) {
         const auto first = name.find('/');

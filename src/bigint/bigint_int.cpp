@@ -28,7 +28,7 @@ constexpr std::size_t kMaxLimbs = 0xFFFFFFFEu;
 // limbs (every product of a rational step) then reuses them instead of
 // calling the system allocator, whose round trip costs about as much as a
 // 10-limb product. Bounded by size and count: at most kCachedPerSize blocks
-// of each capacity up to kCachedLimbs, under 140 KiB in all. Static, zeroed
+// of each capacity up to kCachedLimbs, under 70 KiB in all. Static, zeroed
 // and trivially destroyed, so an Int freed during exit still finds it.
 constexpr std::size_t kCachedLimbs = 64;
 constexpr std::size_t kCachedPerSize = 8;
@@ -38,7 +38,9 @@ struct BlockCache {
 };
 BlockCache blockCache;
 
-[[maybe_unused]] std::size_t blockBytes(std::size_t limbs) noexcept { return 8 + limbs * sizeof(Limb); }
+[[maybe_unused]] std::size_t blockBytes(std::size_t limbs) noexcept {
+    return 8 + limbs * sizeof(Limb);
+}
 
 }  // namespace
 
