@@ -146,6 +146,38 @@ void registerProducts(std::mt19937_64& rng) {
     }
 }
 
+// Products and squares through the public Int API, as the rational layer
+// calls them (a.multiply(b), a.multiply(a)), against mpz_mul into an mpz_t
+// that is initialised once: each side pays for its own operand handling, and
+// kesto for building and freeing its result as every call does.
+const std::vector<std::size_t> kIntProductSizes{10, 100};
+
+void registerIntProducts(std::mt19937_64& rng) {
+    for (std::size_t n : kIntProductSizes) {
+        auto a = std::make_shared<Operand>(randomOperand(n, rng));
+        auto b = std::make_shared<Operand>(randomOperand(n, rng));
+        for (const bool square : {false, true}) {
+            registerPair(
+                square ? "int-sqr" : "int-mul", n,
+                [a, b, square](benchmark::State& state) {
+                    const Int x = Int::fromMagnitude(a->limbs.data(), a->limbs.size());
+                    const Int y = square ? x : Int::fromMagnitude(b->limbs.data(), b->limbs.size());
+                    for (auto _ : state) {
+                        Int product = x.multiply(y);
+                        benchmark::DoNotOptimize(product);
+                    }
+                },
+                [a, b, square](benchmark::State& state) {
+                    GmpInt x(a->limbs), y(b->limbs), product;
+                    for (auto _ : state) {
+                        mpz_mul(product.z, x.z, square ? x.z : y.z);
+                        benchmark::DoNotOptimize(product.z);
+                    }
+                });
+        }
+    }
+}
+
 // m limbs times n limbs against mpn_mul, for the shapes 1 x n, 10 x n and
 // n/3 x n (the size column is n).
 void registerUnbalancedProducts(std::mt19937_64& rng) {
@@ -340,11 +372,13 @@ std::string formatSeconds(double s) {
 
 // The targets, as the largest ratio kesto/GMP (0: none): products and squares
 // within 2.5 times GMP's time up to 100 limbs and 3 times above, unbalanced
-// products within 3; divisions within 2.5 up to 100 limbs and 4 above;
+// products within 3; products and squares through Int within 2 at 10 limbs
+// and 1.3 at 100; divisions within 2.5 up to 100 limbs and 4 above;
 // decimal conversions from 1,000 digits on within 3; gcd within 3 up to
 // 1,000 limbs and 4 above.
 double targetFor(const std::string& kernel, std::size_t size) {
     if (kernel == "mul" || kernel == "sqr") return size <= 100 ? 2.5 : 3.0;
+    if (kernel == "int-mul" || kernel == "int-sqr") return size <= 10 ? 2.0 : 1.3;
     if (kernel.rfind("mul-", 0) == 0) return 3.0;
     if (kernel == "div") return size <= 100 ? 2.5 : 4.0;
     if (kernel == "text-to-limbs" || kernel == "limbs-to-text") return size >= 1000 ? 3.0 : 0.0;
@@ -359,9 +393,9 @@ void printRatioTable(const std::map<std::string, double>& seconds) {
         double kesto;
         double gmp;
     };
-    const std::vector<std::string> order{"mul",       "sqr",       "mul-1xn",       "mul-10xn",
-                                         "mul-third", "div",       "text-to-limbs", "limbs-to-text",
-                                         "gcd",       "gcd-1-limb"};
+    const std::vector<std::string> order{
+        "mul",       "sqr", "int-mul",       "int-sqr",       "mul-1xn", "mul-10xn",
+        "mul-third", "div", "text-to-limbs", "limbs-to-text", "gcd",     "gcd-1-limb"};
     std::vector<Row> rows;
     for (const auto& [name, kestoSeconds] : seconds) {
         const auto first = name.find('/');
@@ -419,6 +453,7 @@ int main(int argc, char** argv) {
 
     std::mt19937_64 rng(20240611);
     registerProducts(rng);
+    registerIntProducts(rng);
     registerUnbalancedProducts(rng);
     registerDivisions(rng);
     registerRadix(rng);

@@ -123,13 +123,21 @@ struct Magnitude {
     std::size_t length;
 };
 
-Magnitude magnitudeOf(const Int& x, ScratchMark& scratch) {
-    const Limb* limbs = x.limbData();
-    const std::size_t n = x.length();
-    if (!x.isNegative()) return {limbs, significantLength(limbs, n - 1)};
+// The normal form answers the length without a scan: a non-negative x of
+// three limbs or more has a body limb on top that is not zero, and a negative
+// one a magnitude above 2^(32(n-2)), of n-1 limbs or, for -2^(32(n-1)), n.
+Magnitude negatedMagnitude(const Limb* limbs, std::size_t n, ScratchMark& scratch) {
     Limb* magnitude = scratch.take<Limb>(n);
     negateLimbs(magnitude, limbs, n);
-    return {magnitude, significantLength(magnitude, n)};
+    return {magnitude, n - (magnitude[n - 1] == 0)};
+}
+
+// The common case, a non-negative operand read in place, is inlined.
+inline Magnitude magnitudeOf(const Int& x, ScratchMark& scratch) {
+    const Limb* limbs = x.limbData();
+    const std::size_t n = x.length();
+    if (limbs[n - 1] != 0) return negatedMagnitude(limbs, n, scratch);
+    return {limbs, n - 1 - (n == 2 && limbs[0] == 0)};
 }
 
 int compareMagnitudes(const Magnitude& a, const Magnitude& b) {
@@ -231,16 +239,21 @@ Int Int::multiply(const Int& b) const {
         // -2^32 has a two-limb magnitude and takes the general product.
     }
 
+    // Neither operand is zero here, nor a one-limb magnitude: both lengths
+    // are known, so the product is written once at its full length and only
+    // a negative operand takes scratch, for its magnitude.
     ScratchMark scratch;
-    Magnitude first = magnitudeOf(longer, scratch);
-    Magnitude second = magnitudeOf(shorter, scratch);
-    if (first.length < second.length) std::swap(first, second);
+    const Magnitude first = magnitudeOf(longer, scratch);
+    // a.multiply(a) negates its operand once; the product sees a square.
+    const Magnitude second =
+        longer.limbData() == shorter.limbData() ? first : magnitudeOf(shorter, scratch);
     const bool negative = longer.isNegative() != shorter.isNegative();
+    const std::size_t productLength = first.length + second.length;
     // The product of the magnitudes and a sign limb on top.
-    const std::size_t n = first.length + second.length + 1;
-    return build(n, [&](Limb* out) {
-        multiplyLimbs(out, n, first.limbs, first.length, second.limbs, second.length);
-        if (negative) negateLimbs(out, out, n);
+    return build(productLength + 1, [&](Limb* out) {
+        multiplySignificant(out, first.limbs, first.length, second.limbs, second.length);
+        out[productLength] = 0;
+        if (negative) negateLimbs(out, out, productLength + 1);
     });
 }
 

@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "base/checks.h"
+#include "base/poison.h"
 #include "base/wipe.h"
 #include "bigint/int_internal.h"
 #include "bigint/radix.h"
@@ -21,6 +22,25 @@ namespace {
 
 // A limb count must leave room for the sign limb in a 32-bit length.
 constexpr std::size_t kMaxLimbs = 0xFFFFFFFEu;
+
+// Freed blocks of small values wait here for the next result of the same
+// capacity: a program that keeps making and dropping values of a few dozen
+// limbs (every product of a rational step) then reuses them instead of
+// calling the system allocator, whose round trip costs about as much as a
+// 10-limb product. Bounded by size and count: at most kCachedPerSize blocks
+// of each capacity up to kCachedLimbs, under 70 KiB in all. Static, zeroed
+// and trivially destroyed, so an Int freed during exit still finds it.
+constexpr std::size_t kCachedLimbs = 64;
+constexpr std::size_t kCachedPerSize = 8;
+struct BlockCache {
+    void* blocks[kCachedLimbs + 1][kCachedPerSize];
+    std::uint8_t counts[kCachedLimbs + 1];
+};
+BlockCache blockCache;
+
+[[maybe_unused]] std::size_t blockBytes(std::size_t limbs) noexcept {
+    return 8 + limbs * sizeof(Limb);
+}
 
 }  // namespace
 
@@ -34,7 +54,16 @@ const Int Int::minusOne(std::int32_t{-1});
 // ---------------------------------------------------------------------------
 // Storage
 
-void Int::freeBlock(Block* block) noexcept { ::operator delete(block); }
+void Int::freeBlock(Block* block) noexcept {
+    const std::size_t capacity = block->capacity;
+    if (capacity <= kCachedLimbs && blockCache.counts[capacity] < kCachedPerSize) {
+        // Poisoned while it waits, so a use after free still shows.
+        KESTO_POISON_MEMORY(block, blockBytes(capacity));
+        blockCache.blocks[capacity][blockCache.counts[capacity]++] = block;
+        return;
+    }
+    ::operator delete(block);
+}
 
 Int Int::allocate(std::size_t n) {
     Int result = allocateUncleared(n);
@@ -49,7 +78,14 @@ Int Int::allocateUncleared(std::size_t n) {
         result.size_ = static_cast<std::uint32_t>(n);
         return result;  // the default constructor zeroed the limbs
     }
-    void* memory = ::operator new(sizeof(Block) + n * sizeof(Limb));
+    static_assert(sizeof(Block) == 8);
+    void* memory = nullptr;
+    if (n <= kCachedLimbs && blockCache.counts[n] != 0) {
+        memory = blockCache.blocks[n][--blockCache.counts[n]];
+        KESTO_UNPOISON_MEMORY(memory, blockBytes(n));
+    } else {
+        memory = ::operator new(sizeof(Block) + n * sizeof(Limb));
+    }
     Block* block = static_cast<Block*>(memory);
     block->refs = 1;
     block->capacity = static_cast<std::uint32_t>(n);
@@ -66,6 +102,8 @@ void Int::normalize() noexcept {
     Limb* limbs = mutableData();
     KESTO_ASSERT(limbs[size_ - 1] == 0 || limbs[size_ - 1] == kAllOnes);
     if (size_ == 2) return;  // any limb 0 under a sign limb is normal
+    // Most results are normal as built: the limb under the sign says so.
+    if (limbs[size_ - 2] != limbs[size_ - 1]) return;
     const auto length = static_cast<std::uint32_t>(normalLength(limbs, size_));
     if (length == size_) return;
     if (!onHeap()) {
@@ -78,7 +116,7 @@ void Int::normalize() noexcept {
         // Small values never keep a block.
         copyLimbs(inline_, block->limbs(), length);
         size_ = length;
-        ::operator delete(block);
+        freeBlock(block);
         return;
     }
     size_ = length;
@@ -94,7 +132,7 @@ void Int::normalize() noexcept {
     fitting->capacity = length;
     copyLimbs(fitting->limbs(), block->limbs(), length);
     block_ = fitting;
-    ::operator delete(block);
+    freeBlock(block);
 }
 
 void Int::checkNormal() const noexcept {

@@ -28,6 +28,7 @@ inline std::size_t normalLength(const Limb* limbs, std::size_t n) noexcept {
 // to the heap and back. fill must write all n limbs.
 template <class Fill>
 Int Int::build(std::size_t n, Fill&& fill) {
+    KESTO_ASSERT(n >= 2);
     if (n == kInlineLimbs + 1) {
         Limb scratch[kInlineLimbs + 1];
         fill(scratch);
@@ -38,8 +39,10 @@ Int Int::build(std::size_t n, Fill&& fill) {
         return result;
     }
     Int result = allocateUncleared(n);
-    fill(result.mutableData());
-    result.normalize();
+    Limb* limbs = result.mutableData();
+    fill(limbs);
+    // Most results are normal as built: the limb under the sign says so.
+    if (limbs[n - 2] == limbs[n - 1]) result.normalize();
     KESTO_CHECK_NORMAL(result);
     return result;
 }

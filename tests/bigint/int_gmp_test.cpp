@@ -677,6 +677,52 @@ TEST(IntGmp, MultiplyAcrossMethods) {
     checkProduct(gen.signedValue(3000), gen.signedValue(1500));
 }
 
+// Products take an operand's length from its normal form instead of a scan:
+// the values at limb boundaries, where a magnitude is one limb longer or
+// shorter than the body (-2^(32k) above all), against each other and squared.
+TEST(IntGmp, ProductsAtLimbBoundaries) {
+    Operands gen(0x5EED0B0D);
+    std::vector<mpz_class> values;
+    for (std::size_t k = 1; k <= 6; ++k) {
+        const mpz_class power = mpzPowerOfTwo(32 * k);
+        for (const mpz_class& v : {mpz_class(power), mpz_class(power - 1), mpz_class(power + 1),
+                                   mpz_class(power / 2), mpz_class(power / 2 - 1)}) {
+            values.push_back(v);
+            values.push_back(-v);
+        }
+    }
+    for (const mpz_class& a : values) {
+        checkSquare(a);
+        checkProduct(a, gen.value(12));
+        for (const mpz_class& b : values) {
+            if (failed()) return;
+            checkProduct(a, b);
+        }
+    }
+}
+
+// Freed results are kept for reuse; values alive at once must never share
+// one. Many products of each length stay alive while every other one is
+// dropped and made again, and all are checked at the end.
+TEST(IntGmp, ProductsReuseFreedStorage) {
+    Operands gen(0x5EED0F1E);
+    std::vector<std::pair<Int, mpz_class>> alive;
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t n = 2; n <= 40; ++n) {
+            for (int i = 0; i < 12; ++i) {
+                const mpz_class a = gen.signedValue(n);
+                const mpz_class b = gen.signedValue(n + static_cast<std::size_t>(i % 3));
+                alive.emplace_back(toInt(a).multiply(toInt(b)), a * b);
+            }
+        }
+        for (std::size_t i = static_cast<std::size_t>(round) % 2; i < alive.size(); i += 2) {
+            const mpz_class a = gen.value(40);
+            alive[i] = {toInt(a).multiply(toInt(a)), a * a};
+        }
+    }
+    for (const auto& [product, expected] : alive) EXPECT_INT(product, expected);
+}
+
 void checkMachineProducts(Operands& gen, int cases, std::size_t maxLimbs) {
     for (int i = 0; i < cases && !failed(); ++i) {
         const mpz_class a = gen.value(maxLimbs);
