@@ -9,6 +9,7 @@
 #include "bigint/divide.h"
 
 #include "base/checks.h"
+#include "bigint/divide_newton.h"
 #include "bigint/gcd_steps.h"
 #include "bigint/multiply.h"
 #include "bigint/scratch.h"
@@ -337,6 +338,8 @@ void divideWide(Limb* quotient, Limb* remainder, const Limb* dividend, std::size
 
     if (dn == 1) {
         setWordAt(u, 0, divideByWord(q, u, nn, wordAt(d, 0)));
+    } else if (reciprocalDivisionPays(nn, dn)) {
+        divideByReciprocal(q, u, nn, d, dn, scratch.take<Word>(divideByReciprocalItch(nn, dn)));
     } else {
         divideWords(q, u, nn, d, dn, work);
     }
