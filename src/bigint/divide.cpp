@@ -5,7 +5,8 @@
 // precomputed reciprocal (Moeller and Granlund, "Improved division by
 // invariant integers", 2011), which is almost always exact, so the add-back
 // step is rare. Long divisors and quotients go through a recursive
-// divide-and-conquer split whose products are the fast multiplications.
+// divide-and-conquer split whose products are the fast multiplications, and
+// the longest by a reciprocal of the divisor (divide_newton.h).
 #include "bigint/divide.h"
 
 #include "base/checks.h"
