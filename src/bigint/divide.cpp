@@ -5,10 +5,12 @@
 // precomputed reciprocal (Moeller and Granlund, "Improved division by
 // invariant integers", 2011), which is almost always exact, so the add-back
 // step is rare. Long divisors and quotients go through a recursive
-// divide-and-conquer split whose products are the fast multiplications.
+// divide-and-conquer split whose products are the fast multiplications, and
+// the longest by a reciprocal of the divisor (divide_newton.h).
 #include "bigint/divide.h"
 
 #include "base/checks.h"
+#include "bigint/divide_newton.h"
 #include "bigint/gcd_steps.h"
 #include "bigint/multiply.h"
 #include "bigint/scratch.h"
@@ -337,6 +339,8 @@ void divideWide(Limb* quotient, Limb* remainder, const Limb* dividend, std::size
 
     if (dn == 1) {
         setWordAt(u, 0, divideByWord(q, u, nn, wordAt(d, 0)));
+    } else if (reciprocalDivisionPays(nn, dn)) {
+        divideByReciprocal(q, u, nn, d, dn, scratch.take<Word>(divideByReciprocalItch(nn, dn)));
     } else {
         divideWords(q, u, nn, d, dn, work);
     }

@@ -17,6 +17,10 @@ Thresholds lowestThresholds() {
 
     // Division.
     low.divideAndConquer = 8;
+    // Newton's steps need reciprocals of three words.
+    low.divideByReciprocal = 8;
+    low.reciprocalBasecase = 4;
+    low.wrappedProduct = 4;
 
     // Greatest common divisor.
     low.lehmerGcd = 1;

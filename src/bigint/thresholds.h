@@ -33,6 +33,15 @@ struct Thresholds {
     // divide put the split's crossover between 64 and 256 limbs; instruction
     // counts of 2n-by-n divisions (n = 128 to 2048) chose 192.
     std::size_t divideAndConquer = 192;  // divisor and quotient limbs below this: schoolbook
+    // 2026-12-14, 2 busy shared cores, CPU times of 2n-by-n divisions: the
+    // reciprocal won at 5000 limbs, lost at 6000 and 7000 (the transform's
+    // lengths fit those badly) and won at every size tried from 7500 (by 1.8
+    // times at 30,000). The leaves of Newton's iteration and the wrapped
+    // products' crossover moved the time by less than the noise between
+    // 200 and 1600 limbs and 1000 and 4000 limbs.
+    std::size_t divideByReciprocal = 7500;  // divisor and quotient limbs from this: by a reciprocal
+    std::size_t reciprocalBasecase = 400;   // reciprocals of up to this many limbs: by one division
+    std::size_t wrappedProduct = 2000;  // products modulo 2^(32 L) - 1 from L limbs: by the transform
 
     // Greatest common divisor. 2026-12-14, the shared 2-core build machine,
     // "kesto_tune gcd" (halfGcd 8000 there too; it chose leaves of 200 on one

@@ -426,7 +426,99 @@ void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std
     recombine(r, productWords, finished, layout.countA + layout.countB - 1, layout.bits);
 }
 
+// The wrapped product's layout for at least minWords words: the shortest
+// transform, then the narrowest coefficients whose n * bits is a whole
+// number of words. Every coefficient of the cyclic convolution sums at most
+// n terms below 2^(2 bits).
+Layout wrappedLayout(std::size_t minWords) {
+    for (std::size_t n = 2;; n *= 2) {
+        const std::uint64_t step = 64 / std::min<std::uint64_t>(n, 64);  // bits that keep words whole
+        std::uint64_t bits = std::max<std::uint64_t>(64, (64 * std::uint64_t{minWords} + n - 1) / n);
+        bits = (bits + step - 1) / step * step;
+        if (bits <= 92 && 2 * bits + bitLength(n) <= kModulusBits) {
+            return {n, static_cast<unsigned>(bits), 0, 0};
+        }
+    }
+}
+
+std::size_t wrappedWords(const Layout& layout) { return layout.n * layout.bits / 64; }
+
+// r[0..length) = the sum of the n coefficients, coefficient i at bit
+// i * bits, modulo 2^(64 length) - 1 = 2^(n bits) - 1, fully reduced; sum
+// holds length + 3 words (the last coefficient ends below word length + 2).
+void recombineWrapped(Word* r, std::size_t length, const Word* residues[3], std::size_t n,
+                      unsigned bits, Word* sum) {
+    const Recombination coefficient;
+    const std::size_t sumWords = length + 3;
+    std::fill(sum, sum + sumWords, Word{0});
+    for (std::size_t i = 0; i < n; ++i) {
+        Word x[3];
+        coefficient(residues[0][i], residues[1][i], residues[2][i], x);
+        const std::uint64_t offset = std::uint64_t{bits} * i;
+        const std::size_t w = static_cast<std::size_t>(offset / 64);
+        const unsigned shift = static_cast<unsigned>(offset % 64);
+        Word shifted[4] = {x[0], x[1], x[2], 0};
+        if (shift != 0) {
+            shifted[3] = x[2] >> (64 - shift);
+            shifted[2] = (x[2] << shift) | (x[1] >> (64 - shift));
+            shifted[1] = (x[1] << shift) | (x[0] >> (64 - shift));
+            shifted[0] = x[0] << shift;
+        }
+        Word* at = sum + w;
+        addCarryWords(at + 4, sumWords - w - 4, addWords(at, at, shifted, 4));
+    }
+    // 2^(64 length) is 1 modulo the modulus: the words above fold onto the
+    // bottom, and a carry out of the top comes in again at word 0.
+    std::copy(sum, sum + length, r);
+    Word carry = 0;
+    for (std::size_t j = length; j < sumWords; ++j) {
+        carry += addCarryWords(r + j % length, length - j % length, sum[j]);
+    }
+    while (carry != 0) carry = addCarryWords(r, length, carry);
+    if (std::all_of(r, r + length, [](Word w) { return w == ~Word{0}; })) {
+        std::fill(r, r + length, Word{0});
+    }
+}
+
 }  // namespace
+
+std::size_t transformWrappedLength(std::size_t minWords) {
+    return wrappedWords(wrappedLayout(minWords));
+}
+
+std::size_t transformWrappedItch(std::size_t length) {
+    return workArrays(false) * wrappedLayout(length).n + length + 3;
+}
+
+void transformMultiplyWrapped(Word* r, std::size_t length, const Word* a, std::size_t na,
+                              const Word* b, std::size_t nb, Word* scratch) {
+    Layout layout = wrappedLayout(length);
+    KESTO_ASSERT(wrappedWords(layout) == length && na >= 1 && nb >= 1 && na <= length &&
+                 nb <= length);
+    const std::size_t n = layout.n;
+    layout.countA = static_cast<std::size_t>((std::uint64_t{64} * na + layout.bits - 1) / layout.bits);
+    layout.countB = static_cast<std::size_t>((std::uint64_t{64} * nb + layout.bits - 1) / layout.bits);
+    Word* residues[3] = {scratch, scratch + n, scratch + 2 * n};
+    Word* roots = scratch + 3 * n;
+    Word* other = roots + n;
+    for (int k = 0; k < 3; ++k) {
+        const Montgomery field(kFields[k].prime);
+        fillRoots(roots, n, kFields[k], field);
+        Word* x = residues[k];
+        load(x, n, a, na, layout.bits, layout.countA, field);
+        transformLoaded(x, n, layout.countA, roots, field);
+        load(other, n, b, nb, layout.bits, layout.countB, field);
+        transformLoaded(other, n, layout.countB, roots, field);
+        // As in a full product: the Montgomery factor and 1/n in one.
+        const Word correction = field.toForm(field.inverse(field.toForm(n)));
+        for (std::size_t i = 0; i < n; ++i)
+            x[i] = field.reduce(field.reduce(x[i], other[i]), correction);
+        invertRoots(roots, n, field);
+        inverse(x, n, roots, field);
+    }
+    const Word* finished[3] = {residues[0], residues[1], residues[2]};
+    recombineWrapped(r, length, finished, n, layout.bits, other + n);
+}
 
 bool transformFits(std::size_t productWords) {
     // In 64 bits: where size_t has 32 (WebAssembly), a shift by 41 would be undefined.

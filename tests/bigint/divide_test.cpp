@@ -177,6 +177,66 @@ TEST(DivideLimbs, MatchesGmpOnLargeOperands) {
     }
 }
 
+// The division by a Newton reciprocal with every product small enough to
+// check: several Newton levels, products modulo 2^(64 L) - 1, crossovers of
+// an odd and an even number of words, and divisors whose word counts put
+// n + 2 (the updates' wrap) and the reciprocals' h + 2 on either side of a
+// length the transform wraps at (46 and 92 words).
+TEST(DivideLimbs, MatchesGmpByReciprocal) {
+    Thresholds setting = lowestThresholds();
+    setting.reciprocalBasecase = 12;
+    for (const std::size_t t : {60u, 62u}) {
+        setting.divideByReciprocal = t;
+        ScopedThresholds scope(setting);
+        expectShapes({t - 2, t - 1, t, t + 1, 2 * t + 1}, 8);
+        if (HasFatalFailure()) return;
+    }
+    setting.divideByReciprocal = 8;
+    ScopedThresholds scope(setting);
+    expectShapes({86, 87, 88, 89, 90, 91, 178, 179, 180, 181, 182, 183}, 9);
+}
+
+// Quotient blocks whose estimate needs the rarer corrections, by the
+// reciprocal: dividends at and just below multiples of the divisor (and
+// just below with the remainder divisor - 1), all-ones quotients, and
+// divisors of all ones, of one bit, and with a top limb of all ones.
+TEST(DivideLimbs, MatchesGmpByReciprocalNearMultiples) {
+    SeededRandom rng(10);
+    Thresholds setting = lowestThresholds();
+    setting.reciprocalBasecase = 12;
+    ScopedThresholds scope(setting);
+    const Shape divisorShapes[] = {Shape::random, Shape::allOnes, Shape::powerOfTwo, Shape::topOnes,
+                                   Shape::topHalf};
+    for (std::size_t n : {40u, 89u, 181u}) {
+        for (std::size_t ql : {n / 2, n - 1, n, n + 1, 2 * n + 3}) {
+            for (Shape shape : divisorShapes) {
+                const Limbs divisor = makeOperand(rng, n, shape);
+                const Limbs quotients[] = {Limbs(ql, kOnes), makeOperand(rng, ql, Shape::random)};
+                for (const Limbs& quotient : quotients) {
+                    const mpz_class multiple = toMpz(quotient) * toMpz(divisor);
+                    const std::string what = describe(ql, n, 0, static_cast<int>(shape));
+                    expectDivision(toLimbs(multiple), divisor, what + " multiple");
+                    expectDivision(toLimbs(multiple - 1), divisor, what + " multiple - 1");
+                    expectDivision(toLimbs(multiple + toMpz(divisor) - 1), divisor,
+                                   what + " next multiple - 1");
+                    if (HasFatalFailure()) return;
+                }
+            }
+        }
+    }
+}
+
+// The default thresholds just above the reciprocal's crossover, where the
+// products are the transform's.
+TEST(DivideLimbs, MatchesGmpByReciprocalOnLargeOperands) {
+    SeededRandom rng(11);
+    const std::size_t n = thresholds.divideByReciprocal + 5;
+    for (Shape shape : {Shape::random, Shape::topOnes}) {
+        expectDivision(makeOperand(rng, 2 * n + 1, Shape::random), makeOperand(rng, n, shape),
+                       describe(2 * n + 1, n, 0, static_cast<int>(shape)));
+    }
+}
+
 // The word-at-a-time division by one limb against the limb-at-a-time one:
 // every divisor width (the normalizing shift runs from 32 to 63), odd and
 // even lengths, short dividends in one chain and long ones in four lanes
