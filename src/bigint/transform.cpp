@@ -8,8 +8,9 @@ namespace kesto::bigint::words {
 
 namespace {
 
-// Primes c*2^k + 1 just below 2^62, k >= 41, each with a generator of its
-// multiplicative group. Their product exceeds 2^185, more than any
+// Primes c*2^k + 1 just below 2^62, k >= 41 and 3 dividing c, each with a
+// generator of its multiplicative group: transforms of lengths 2^k and 3*2^k
+// up to 2^41 exist modulo each. Their product exceeds 2^185, more than any
 // coefficient of a convolution of 2^41 terms of two 64-bit words.
 struct PrimeField {
     Word prime;
@@ -17,7 +18,7 @@ struct PrimeField {
 };
 constexpr PrimeField kFields[3] = {
     {0x3FFFC00000000001u, 11},
-    {0x3FFFBE0000000001u, 3},
+    {0x3FFF540000000001u, 5},
     {0x3FFF840000000001u, 19},
 };
 constexpr unsigned kMaxLengthLog = 41;
@@ -157,7 +158,7 @@ void forward(Word* x, std::size_t n, const Word* roots, const Montgomery& field)
 
 // Inverse transform, decimation in time: bit-reversed order in, natural
 // order out, without the factor 1/n. Values stay below 2p. It takes the
-// inverse roots, inverseRoots[h + j] = w_2h^-j (invertRoots makes them).
+// roots that fillRoots makes from the inverse root, roots[h + j] = w_2h^-j.
 class InverseButterfly {
 public:
     // Decimation in time takes the shorter span of a pair of levels first.
@@ -176,17 +177,6 @@ private:
     Word p_;
 };
 
-// Turns the roots of fillRoots into their inverses, in place:
-// w_2h^-j = -w_2h^(h-j), so each level's roots past the first are reversed
-// and negated.
-void invertRoots(Word* roots, std::size_t n, const Montgomery& field) {
-    for (std::size_t h = 1; h < n; h *= 2) {
-        Word* level = roots + h;
-        std::reverse(level + 1, level + h);
-        for (std::size_t j = 1; j < h; ++j) level[j] = field.prime() - level[j];
-    }
-}
-
 void inverse(Word* x, std::size_t n, const Word* roots, const Montgomery& field) {
     if (n <= kBlock) {
         std::size_t h = 1;
@@ -199,19 +189,92 @@ void inverse(Word* x, std::size_t n, const Word* roots, const Montgomery& field)
     twoLevels<InverseButterfly>(x, n, n / 2, roots, field);
 }
 
-// roots[h + j] = w_2h^j for every level h = 1, 2, ..., n/2 (n >= 2).
-void fillRoots(Word* roots, std::size_t n, const PrimeField& primeField, const Montgomery& field) {
-    const Word generator = field.toForm(primeField.generator);
-    const Word step = field.power(generator, (primeField.prime - 1) / n);  // w_n
-    const std::size_t half = n / 2;
-    Word w = field.one();
-    for (std::size_t j = 0; j < half; ++j) {
-        roots[half + j] = w;
-        w = field.reduce(w, step);
+// out[j] = base^j for j < count, in Montgomery form. Each power comes from
+// the one kStride before it, so that the products do not wait on each other.
+void fillPowers(Word* out, std::size_t count, Word base, const Montgomery& field) {
+    constexpr std::size_t kStride = 16;
+    Word power = field.one();
+    for (std::size_t j = 0; j < std::min(count, kStride); ++j) {
+        out[j] = power;
+        power = field.reduce(power, base);
     }
+    for (std::size_t j = kStride; j < count; ++j) out[j] = field.reduce(out[j - kStride], power);
+}
+
+// Transform lengths are n = m or n = 3m, m a power of 2: the factor 3 is one
+// step on top of the transforms of length m.
+bool hasFactorThree(std::size_t n) { return n % 3 == 0; }
+std::size_t powerOfTwoPart(std::size_t n) { return hasFactorThree(n) ? n / 3 : n; }
+
+// The roots that the transforms of length n take, from a root w of unity of
+// order n (Montgomery form): roots[h + j] = (w^(n/m))_2h^j for every level
+// h = 1, 2, ..., m/2 of the length m transforms, and for n = 3m the factor-3
+// step's: roots[m + j] = w^j and roots[2m + j] = w^2j for j < m, and in
+// roots[0], which no level uses, w^m, the cube root of unity. n words.
+void fillRoots(Word* roots, std::size_t n, Word w, const Montgomery& field) {
+    const std::size_t m = powerOfTwoPart(n);
+    if (hasFactorThree(n)) {
+        fillPowers(roots + m, m, w, field);
+        fillPowers(roots + 2 * m, m, field.reduce(w, w), field);
+        roots[0] = field.power(w, m);
+        w = field.power(w, 3);
+    }
+    const std::size_t half = m / 2;
+    fillPowers(roots + half, half, w, field);
     for (std::size_t h = half / 2; h >= 1; h /= 2) {
         for (std::size_t j = 0; j < h; ++j) roots[h + j] = roots[2 * h + 2 * j];
     }
+}
+
+// The factor-3 step of the forward transform of length 3m, decimation in
+// frequency: (a, b, c) at j, j + m, j + 2m become their transform of length
+// 3, times 1, w^j and w^2j. Values stay below 2p.
+void forwardThree(Word* x, std::size_t m, const Word* roots, const Montgomery& field) {
+    const Word p = field.prime(), p2 = 2 * p, cubeRoot = roots[0];
+    for (std::size_t j = 0; j < m; ++j) {
+        const Word a = x[j], b = x[j + m], c = x[j + 2 * m];
+        // With u^2 = -1 - u for the cube root u: a + u b + u^2 c = (a - c) + u (b - c)
+        // and a + u^2 b + u c = (a - b) - u (b - c). Sums below 4p fit reduce.
+        const Word d = field.reduce(b - c + p2, cubeRoot);
+        x[j] = subtractIfAbove(subtractIfAbove(a + b, p2) + c, p2);
+        x[j + m] = field.reduce(subtractIfAbove(a - c + p2, p2) + d, roots[m + j]);
+        x[j + 2 * m] = field.reduce(subtractIfAbove(a - b + p2, p2) + p - d, roots[2 * m + j]);
+    }
+}
+
+// The factor-3 step of the inverse transform, decimation in time, with the
+// roots of the inverse root: the transform of length 3 of (a, b w^j, c w^2j).
+void inverseThree(Word* x, std::size_t m, const Word* roots, const Montgomery& field) {
+    const Word p = field.prime(), p2 = 2 * p, cubeRoot = roots[0];
+    for (std::size_t j = 0; j < m; ++j) {
+        const Word a = x[j];
+        const Word b = field.reduce(x[j + m], roots[m + j]);
+        const Word c = field.reduce(x[j + 2 * m], roots[2 * m + j]);
+        const Word d = field.reduce(b - c + p, cubeRoot);
+        x[j] = subtractIfAbove(a + b + c, p2);
+        x[j + m] = subtractIfAbove(a + p - c + d, p2);
+        x[j + 2 * m] = subtractIfAbove(a + p - b + p - d, p2);
+    }
+}
+
+void forwardTransform(Word* x, std::size_t n, const Word* roots, const Montgomery& field) {
+    if (!hasFactorThree(n)) {
+        forward(x, n, roots, field);
+        return;
+    }
+    const std::size_t m = n / 3;
+    forwardThree(x, m, roots, field);
+    for (std::size_t third = 0; third < 3; ++third) forward(x + third * m, m, roots, field);
+}
+
+void inverseTransform(Word* x, std::size_t n, const Word* roots, const Montgomery& field) {
+    if (!hasFactorThree(n)) {
+        inverse(x, n, roots, field);
+        return;
+    }
+    const std::size_t m = n / 3;
+    for (std::size_t third = 0; third < 3; ++third) inverse(x + third * m, m, roots, field);
+    inverseThree(x, m, roots, field);
 }
 
 // How the operands are cut into coefficients: `bits` bits each (64 to 92),
@@ -233,26 +296,33 @@ unsigned bitLength(std::uint64_t x) {
     return length;
 }
 
+// The shortest transform, of the lengths 2, 3, 4, 6, 8, 12, ... (2^k and
+// 3*2^k), that some coefficient width fits; the narrowest such width.
 Layout chooseLayout(std::size_t na, std::size_t nb) {
     const std::uint64_t bitsA = std::uint64_t{64} * na, bitsB = std::uint64_t{64} * nb;
-    for (std::size_t n = 2;; n *= 2) {
-        for (unsigned bits = 64; bits <= 92; ++bits) {
-            const std::uint64_t countA = (bitsA + bits - 1) / bits;
-            const std::uint64_t countB = (bitsB + bits - 1) / bits;
-            // Each term is below 2^(2 bits) and there are at most min(countA,
-            // countB) of them in one coefficient.
-            if (2 * bits + bitLength(std::min(countA, countB)) > kModulusBits) break;
-            if (countA + countB - 1 <= n) {
-                return {n, bits, static_cast<std::size_t>(countA),
-                        static_cast<std::size_t>(countB)};
+    for (std::size_t powerOfTwo = 2;; powerOfTwo *= 2) {
+        for (const std::size_t n : {powerOfTwo, 3 * powerOfTwo / 2}) {
+            for (unsigned bits = 64; bits <= 92; ++bits) {
+                const std::uint64_t countA = (bitsA + bits - 1) / bits;
+                const std::uint64_t countB = (bitsB + bits - 1) / bits;
+                // Each term is below 2^(2 bits) and there are at most
+                // min(countA, countB) of them in one coefficient.
+                if (2 * bits + bitLength(std::min(countA, countB)) > kModulusBits) break;
+                if (countA + countB - 1 <= n) {
+                    return {n, bits, static_cast<std::size_t>(countA),
+                            static_cast<std::size_t>(countB)};
+                }
             }
         }
     }
 }
 
-// When the coefficients fill at most the lower half of the transform, its
-// first level has nothing to add, and the upper half is written, not read.
-bool upperHalfEmpty(std::size_t n, std::size_t count) { return n > 2 && count <= n / 2; }
+// When the coefficients fill at most the lower half of a transform of
+// length 2^k, its first level has nothing to add, and the upper half is
+// written, not read.
+bool upperHalfEmpty(std::size_t n, std::size_t count) {
+    return n > 2 && !hasFactorThree(n) && count <= n / 2;
+}
 
 // x[0..n) = the `count` coefficients of a[0..na), `bits` bits each, reduced
 // below 2p, then zeros (up to n/2 only when the upper half is empty).
@@ -288,7 +358,7 @@ void load(Word* x, std::size_t n, const Word* a, std::size_t na, unsigned bits, 
 void transformLoaded(Word* x, std::size_t n, std::size_t count, const Word* roots,
                      const Montgomery& field) {
     if (!upperHalfEmpty(n, count)) {
-        forward(x, n, roots, field);
+        forwardTransform(x, n, roots, field);
         return;
     }
     const std::size_t h = n / 2;
@@ -403,7 +473,8 @@ void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std
     Word* other = roots + n;
     for (int k = 0; k < 3; ++k) {
         const Montgomery field(kFields[k].prime);
-        fillRoots(roots, n, kFields[k], field);
+        const Word root = field.power(field.toForm(kFields[k].generator), (kFields[k].prime - 1) / n);
+        fillRoots(roots, n, root, field);
         Word* x = residues[k];
         load(x, n, a, na, layout.bits, layout.countA, field);
         transformLoaded(x, n, layout.countA, roots, field);
@@ -419,8 +490,8 @@ void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std
         }
         for (std::size_t i = 0; i < n; ++i)
             x[i] = field.reduce(field.reduce(x[i], y[i]), correction);
-        invertRoots(roots, n, field);
-        inverse(x, n, roots, field);
+        fillRoots(roots, n, field.inverse(root), field);
+        inverseTransform(x, n, roots, field);
     }
     const Word* finished[3] = {residues[0], residues[1], residues[2]};
     recombine(r, productWords, finished, layout.countA + layout.countB - 1, layout.bits);
