@@ -173,7 +173,7 @@ void forward(Word* x, std::size_t n, const Word* roots, const Montgomery& field)
 
 // Inverse transform, decimation in time: bit-reversed order in, natural
 // order out, without the factor 1/n. Values stay below 2p. It takes the
-// roots that fillRoots makes from the inverse root, root h + j w_2h^-j.
+// roots that fillRoots makes from the inverse root: root h + j is w_2h^-j.
 class InverseButterfly {
 public:
     // Decimation in time takes the shorter span of a pair of levels first.
@@ -222,7 +222,8 @@ void fillPowers(Word* out, std::size_t count, Word base, const Montgomery& field
     for (std::size_t j = kStride; j < count; ++j) {
         out[kRootWords * j + 1] = field.reduce(out[kRootWords * (j - kStride) + 1], power);
     }
-    for (std::size_t j = 0; j < count; ++j) setRoot(out + kRootWords * j, out[kRootWords * j + 1], field);
+    for (std::size_t j = 0; j < count; ++j)
+        setRoot(out + kRootWords * j, out[kRootWords * j + 1], field);
 }
 
 // Transform lengths are n = m or n = 3m, m a power of 2: the factor 3 is one
@@ -391,7 +392,8 @@ void transformLoaded(Word* x, std::size_t n, std::size_t count, const Word* root
         return;
     }
     const std::size_t h = n / 2;
-    for (std::size_t j = 0; j < h; ++j) x[j + h] = timesRoot(x[j], rootPair(roots, h + j), field.prime());
+    for (std::size_t j = 0; j < h; ++j)
+        x[j + h] = timesRoot(x[j], rootPair(roots, h + j), field.prime());
     forward(x, h, roots, field);
     forward(x + h, h, roots, field);
 }
@@ -503,7 +505,8 @@ void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std
     Word* other = roots + kRootWords * n;
     for (int k = 0; k < 3; ++k) {
         const Montgomery field(kFields[k].prime);
-        const Word root = field.power(field.toForm(kFields[k].generator), (kFields[k].prime - 1) / n);
+        const Word root =
+            field.power(field.toForm(kFields[k].generator), (kFields[k].prime - 1) / n);
         fillRoots(roots, n, root, field);
         Word* x = residues[k];
         load(x, n, a, na, layout.bits, layout.countA, field);
