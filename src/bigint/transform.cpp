@@ -8,8 +8,9 @@ namespace kesto::bigint::words {
 
 namespace {
 
-// Primes c*2^k + 1 just below 2^62, k >= 41, each with a generator of its
-// multiplicative group. Their product exceeds 2^185, more than any
+// Primes c*2^k + 1 just below 2^62, k >= 41 and 3 dividing c, each with a
+// generator of its multiplicative group: transforms of lengths 2^k and 3*2^k
+// up to 2^41 exist modulo each. Their product exceeds 2^185, more than any
 // coefficient of a convolution of 2^41 terms of two 64-bit words.
 struct PrimeField {
     Word prime;
@@ -17,7 +18,7 @@ struct PrimeField {
 };
 constexpr PrimeField kFields[3] = {
     {0x3FFFC00000000001u, 11},
-    {0x3FFFBE0000000001u, 3},
+    {0x3FFF540000000001u, 5},
     {0x3FFF840000000001u, 19},
 };
 constexpr unsigned kMaxLengthLog = 41;
@@ -72,6 +73,9 @@ public:
         return result;
     }
     Word inverse(Word formValue) const { return power(formValue, p_ - 2); }
+    // floor(x 2^64 / p) of x < p, from x's form x 2^64 mod p: the division
+    // is exact after taking the form off, so the inverse of p mod 2^64 does it.
+    Word shoupQuotient(Word formValue) const { return (Word{0} - formValue) * inverse_; }
 
 private:
     Word p_;
@@ -80,28 +84,40 @@ private:
     Word one_;
 };
 
+// Each root of unity is kept as a pair: w, then floor(w 2^64 / p), with
+// which Shoup's product x w mod p takes one high product where Montgomery's
+// takes two (the butterflies' main cost).
+constexpr std::size_t kRootWords = 2;
+inline const Word* rootPair(const Word* roots, std::size_t k) { return roots + kRootWords * k; }
+
+// x w mod p, below 2p, for any x < 2^64 (p < 2^63).
+inline Word timesRoot(Word x, const Word* root, Word p) {
+    Word ignored;
+    const Word quotient = mulHigh(x, root[1], ignored);
+    return x * root[0] - quotient * p;
+}
+
 // Below this many coefficients a transform runs level by level over the
 // whole block, which then sits in the first-level cache.
 constexpr std::size_t kBlock = 4096;
 
 // Forward transform, decimation in frequency: natural order in, bit-reversed
-// order out. Values stay below 2p. roots[h + j] = w_2h^j in Montgomery form.
+// order out. Values stay below 2p. Root h + j is w_2h^j.
 // Levels go two at a time (radix 4), which halves the passes over memory.
 class ForwardButterfly {
 public:
     // Decimation in frequency takes the longer span of a pair of levels first.
     static constexpr bool kLongerSpanFirst = true;
 
-    explicit ForwardButterfly(const Montgomery& field) : field_(field), p2_(2 * field.prime()) {}
-    void operator()(Word& lo, Word& hi, Word w) const {
+    explicit ForwardButterfly(const Montgomery& field) : p_(field.prime()) {}
+    void operator()(Word& lo, Word& hi, const Word* root) const {
         const Word u = lo, v = hi;
-        lo = subtractIfAbove(u + v, p2_);
-        hi = field_.reduce(u - v + p2_, w);
+        lo = subtractIfAbove(u + v, 2 * p_);
+        hi = timesRoot(u - v + 2 * p_, root, p_);
     }
 
 private:
-    const Montgomery& field_;
-    Word p2_;
+    Word p_;
 };
 
 // One level: the butterflies of span h, on pairs h apart.
@@ -110,7 +126,7 @@ void level(Word* x, std::size_t n, std::size_t h, const Word* roots, const Montg
     const Butterfly butterfly(field);
     for (std::size_t start = 0; start < n; start += 2 * h) {
         Word* lo = x + start;
-        for (std::size_t j = 0; j < h; ++j) butterfly(lo[j], lo[j + h], roots[h + j]);
+        for (std::size_t j = 0; j < h; ++j) butterfly(lo[j], lo[j + h], rootPair(roots, h + j));
     }
 }
 
@@ -125,15 +141,15 @@ void twoLevels(Word* x, std::size_t n, std::size_t h, const Word* roots, const M
         for (std::size_t j = 0; j < q; ++j) {
             Word a0 = y[j], a1 = y[j + q], a2 = y[j + 2 * q], a3 = y[j + 3 * q];
             if constexpr (Butterfly::kLongerSpanFirst) {
-                butterfly(a0, a2, roots[h + j]);
-                butterfly(a1, a3, roots[h + j + q]);
-                butterfly(a0, a1, roots[q + j]);
-                butterfly(a2, a3, roots[q + j]);
+                butterfly(a0, a2, rootPair(roots, h + j));
+                butterfly(a1, a3, rootPair(roots, h + j + q));
+                butterfly(a0, a1, rootPair(roots, q + j));
+                butterfly(a2, a3, rootPair(roots, q + j));
             } else {
-                butterfly(a0, a1, roots[q + j]);
-                butterfly(a2, a3, roots[q + j]);
-                butterfly(a0, a2, roots[h + j]);
-                butterfly(a1, a3, roots[h + j + q]);
+                butterfly(a0, a1, rootPair(roots, q + j));
+                butterfly(a2, a3, rootPair(roots, q + j));
+                butterfly(a0, a2, rootPair(roots, h + j));
+                butterfly(a1, a3, rootPair(roots, h + j + q));
             }
             y[j] = a0;
             y[j + q] = a1;
@@ -157,35 +173,23 @@ void forward(Word* x, std::size_t n, const Word* roots, const Montgomery& field)
 
 // Inverse transform, decimation in time: bit-reversed order in, natural
 // order out, without the factor 1/n. Values stay below 2p. It takes the
-// inverse roots, inverseRoots[h + j] = w_2h^-j (invertRoots makes them).
+// roots that fillRoots makes from the inverse root: root h + j is w_2h^-j.
 class InverseButterfly {
 public:
     // Decimation in time takes the shorter span of a pair of levels first.
     static constexpr bool kLongerSpanFirst = false;
 
-    explicit InverseButterfly(const Montgomery& field) : field_(field), p_(field.prime()) {}
-    void operator()(Word& lo, Word& hi, Word w) const {
-        const Word t = field_.reduce(hi, w);
+    explicit InverseButterfly(const Montgomery& field) : p_(field.prime()) {}
+    void operator()(Word& lo, Word& hi, const Word* root) const {
+        const Word t = timesRoot(hi, root, p_);
         const Word u = lo;
         lo = subtractIfAbove(u + t, 2 * p_);
-        hi = subtractIfAbove(u + p_ - t, 2 * p_);
+        hi = subtractIfAbove(u + 2 * p_ - t, 2 * p_);
     }
 
 private:
-    const Montgomery& field_;
     Word p_;
 };
-
-// Turns the roots of fillRoots into their inverses, in place:
-// w_2h^-j = -w_2h^(h-j), so each level's roots past the first are reversed
-// and negated.
-void invertRoots(Word* roots, std::size_t n, const Montgomery& field) {
-    for (std::size_t h = 1; h < n; h *= 2) {
-        Word* level = roots + h;
-        std::reverse(level + 1, level + h);
-        for (std::size_t j = 1; j < h; ++j) level[j] = field.prime() - level[j];
-    }
-}
 
 void inverse(Word* x, std::size_t n, const Word* roots, const Montgomery& field) {
     if (n <= kBlock) {
@@ -199,19 +203,108 @@ void inverse(Word* x, std::size_t n, const Word* roots, const Montgomery& field)
     twoLevels<InverseButterfly>(x, n, n / 2, roots, field);
 }
 
-// roots[h + j] = w_2h^j for every level h = 1, 2, ..., n/2 (n >= 2).
-void fillRoots(Word* roots, std::size_t n, const PrimeField& primeField, const Montgomery& field) {
-    const Word generator = field.toForm(primeField.generator);
-    const Word step = field.power(generator, (primeField.prime - 1) / n);  // w_n
-    const std::size_t half = n / 2;
-    Word w = field.one();
-    for (std::size_t j = 0; j < half; ++j) {
-        roots[half + j] = w;
-        w = field.reduce(w, step);
+// The root pair of w, from w's Montgomery form.
+void setRoot(Word* pair, Word form, const Montgomery& field) {
+    pair[0] = field.fromForm(form);
+    pair[1] = field.shoupQuotient(form);
+}
+
+// Root pairs j < count of out: base^j, base in Montgomery form. Each power
+// comes from the one kStride before it, so that the products do not wait on
+// each other; the forms wait in the pairs' second words.
+void fillPowers(Word* out, std::size_t count, Word base, const Montgomery& field) {
+    constexpr std::size_t kStride = 16;
+    Word power = field.one();
+    for (std::size_t j = 0; j < std::min(count, kStride); ++j) {
+        out[kRootWords * j + 1] = power;
+        power = field.reduce(power, base);
     }
+    for (std::size_t j = kStride; j < count; ++j) {
+        out[kRootWords * j + 1] = field.reduce(out[kRootWords * (j - kStride) + 1], power);
+    }
+    for (std::size_t j = 0; j < count; ++j)
+        setRoot(out + kRootWords * j, out[kRootWords * j + 1], field);
+}
+
+// Transform lengths are n = m or n = 3m, m a power of 2: the factor 3 is one
+// step on top of the transforms of length m.
+bool hasFactorThree(std::size_t n) { return n % 3 == 0; }
+std::size_t powerOfTwoPart(std::size_t n) { return hasFactorThree(n) ? n / 3 : n; }
+
+// The roots that the transforms of length n take, from a root w of unity of
+// order n (Montgomery form): root h + j is (w^(n/m))_2h^j for every level
+// h = 1, 2, ..., m/2 of the length m transforms, and for n = 3m the factor-3
+// step's: root m + j is w^j and root 2m + j w^2j for j < m, and root 0,
+// which no level uses, w^m, the cube root of unity. kRootWords * n words.
+void fillRoots(Word* roots, std::size_t n, Word w, const Montgomery& field) {
+    const std::size_t m = powerOfTwoPart(n);
+    if (hasFactorThree(n)) {
+        fillPowers(roots + kRootWords * m, m, w, field);
+        fillPowers(roots + kRootWords * 2 * m, m, field.reduce(w, w), field);
+        setRoot(roots, field.power(w, m), field);
+        w = field.power(w, 3);
+    }
+    const std::size_t half = m / 2;
+    fillPowers(roots + kRootWords * half, half, w, field);
     for (std::size_t h = half / 2; h >= 1; h /= 2) {
-        for (std::size_t j = 0; j < h; ++j) roots[h + j] = roots[2 * h + 2 * j];
+        for (std::size_t j = 0; j < h; ++j) {
+            std::copy_n(rootPair(roots, 2 * h + 2 * j), kRootWords, roots + kRootWords * (h + j));
+        }
     }
+}
+
+// The factor-3 step of the forward transform of length 3m, decimation in
+// frequency: (a, b, c) at j, j + m, j + 2m become their transform of length
+// 3, times 1, w^j and w^2j. Values stay below 2p.
+void forwardThree(Word* x, std::size_t m, const Word* roots, const Montgomery& field) {
+    const Word p = field.prime(), p2 = 2 * p;
+    const Word* cubeRoot = rootPair(roots, 0);
+    for (std::size_t j = 0; j < m; ++j) {
+        const Word a = x[j], b = x[j + m], c = x[j + 2 * m];
+        // With u^2 = -1 - u for the cube root u: a + u b + u^2 c = (a - c) + u (b - c)
+        // and a + u^2 b + u c = (a - b) - u (b - c).
+        const Word d = timesRoot(b - c + p2, cubeRoot, p);
+        x[j] = subtractIfAbove(subtractIfAbove(a + b, p2) + c, p2);
+        x[j + m] = timesRoot(subtractIfAbove(a - c + p2, p2) + d, rootPair(roots, m + j), p);
+        x[j + 2 * m] =
+            timesRoot(subtractIfAbove(a - b + p2, p2) + p2 - d, rootPair(roots, 2 * m + j), p);
+    }
+}
+
+// The factor-3 step of the inverse transform, decimation in time, with the
+// roots of the inverse root: the transform of length 3 of (a, b w^j, c w^2j).
+void inverseThree(Word* x, std::size_t m, const Word* roots, const Montgomery& field) {
+    const Word p = field.prime(), p2 = 2 * p;
+    const Word* cubeRoot = rootPair(roots, 0);
+    for (std::size_t j = 0; j < m; ++j) {
+        const Word a = x[j];
+        const Word b = timesRoot(x[j + m], rootPair(roots, m + j), p);
+        const Word c = timesRoot(x[j + 2 * m], rootPair(roots, 2 * m + j), p);
+        const Word d = timesRoot(b - c + p2, cubeRoot, p);
+        x[j] = subtractIfAbove(subtractIfAbove(a + b, p2) + c, p2);
+        x[j + m] = subtractIfAbove(subtractIfAbove(a + p2 - c, p2) + d, p2);
+        x[j + 2 * m] = subtractIfAbove(subtractIfAbove(a + p2 - b, p2) + p2 - d, p2);
+    }
+}
+
+void forwardTransform(Word* x, std::size_t n, const Word* roots, const Montgomery& field) {
+    if (!hasFactorThree(n)) {
+        forward(x, n, roots, field);
+        return;
+    }
+    const std::size_t m = n / 3;
+    forwardThree(x, m, roots, field);
+    for (std::size_t third = 0; third < 3; ++third) forward(x + third * m, m, roots, field);
+}
+
+void inverseTransform(Word* x, std::size_t n, const Word* roots, const Montgomery& field) {
+    if (!hasFactorThree(n)) {
+        inverse(x, n, roots, field);
+        return;
+    }
+    const std::size_t m = n / 3;
+    for (std::size_t third = 0; third < 3; ++third) inverse(x + third * m, m, roots, field);
+    inverseThree(x, m, roots, field);
 }
 
 // How the operands are cut into coefficients: `bits` bits each (64 to 92),
@@ -233,26 +326,33 @@ unsigned bitLength(std::uint64_t x) {
     return length;
 }
 
+// The shortest transform, of the lengths 2, 3, 4, 6, 8, 12, ... (2^k and
+// 3*2^k), that some coefficient width fits; the narrowest such width.
 Layout chooseLayout(std::size_t na, std::size_t nb) {
     const std::uint64_t bitsA = std::uint64_t{64} * na, bitsB = std::uint64_t{64} * nb;
-    for (std::size_t n = 2;; n *= 2) {
-        for (unsigned bits = 64; bits <= 92; ++bits) {
-            const std::uint64_t countA = (bitsA + bits - 1) / bits;
-            const std::uint64_t countB = (bitsB + bits - 1) / bits;
-            // Each term is below 2^(2 bits) and there are at most min(countA,
-            // countB) of them in one coefficient.
-            if (2 * bits + bitLength(std::min(countA, countB)) > kModulusBits) break;
-            if (countA + countB - 1 <= n) {
-                return {n, bits, static_cast<std::size_t>(countA),
-                        static_cast<std::size_t>(countB)};
+    for (std::size_t powerOfTwo = 2;; powerOfTwo *= 2) {
+        for (const std::size_t n : {powerOfTwo, 3 * powerOfTwo / 2}) {
+            for (unsigned bits = 64; bits <= 92; ++bits) {
+                const std::uint64_t countA = (bitsA + bits - 1) / bits;
+                const std::uint64_t countB = (bitsB + bits - 1) / bits;
+                // Each term is below 2^(2 bits) and there are at most
+                // min(countA, countB) of them in one coefficient.
+                if (2 * bits + bitLength(std::min(countA, countB)) > kModulusBits) break;
+                if (countA + countB - 1 <= n) {
+                    return {n, bits, static_cast<std::size_t>(countA),
+                            static_cast<std::size_t>(countB)};
+                }
             }
         }
     }
 }
 
-// When the coefficients fill at most the lower half of the transform, its
-// first level has nothing to add, and the upper half is written, not read.
-bool upperHalfEmpty(std::size_t n, std::size_t count) { return n > 2 && count <= n / 2; }
+// When the coefficients fill at most the lower half of a transform of
+// length 2^k, its first level has nothing to add, and the upper half is
+// written, not read.
+bool upperHalfEmpty(std::size_t n, std::size_t count) {
+    return n > 2 && !hasFactorThree(n) && count <= n / 2;
+}
 
 // x[0..n) = the `count` coefficients of a[0..na), `bits` bits each, reduced
 // below 2p, then zeros (up to n/2 only when the upper half is empty).
@@ -288,11 +388,12 @@ void load(Word* x, std::size_t n, const Word* a, std::size_t na, unsigned bits, 
 void transformLoaded(Word* x, std::size_t n, std::size_t count, const Word* roots,
                      const Montgomery& field) {
     if (!upperHalfEmpty(n, count)) {
-        forward(x, n, roots, field);
+        forwardTransform(x, n, roots, field);
         return;
     }
     const std::size_t h = n / 2;
-    for (std::size_t j = 0; j < h; ++j) x[j + h] = field.reduce(x[j], roots[h + j]);
+    for (std::size_t j = 0; j < h; ++j)
+        x[j + h] = timesRoot(x[j], rootPair(roots, h + j), field.prime());
     forward(x, h, roots, field);
     forward(x + h, h, roots, field);
 }
@@ -388,8 +489,9 @@ void recombine(Word* r, std::size_t length, const Word* residues[3], std::size_t
 
 // Arrays of the transform's length that a product works in: the residues
 // modulo each of the three primes (kept until they are put together), the
-// roots, and the second operand's transform (not for a square).
-std::size_t workArrays(bool square) { return square ? 4 : 5; }
+// roots (kRootWords arrays), and the second operand's transform (not for a
+// square).
+std::size_t workArrays(bool square) { return 3 + kRootWords + (square ? 0 : 1); }
 
 void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
                       Word* scratch) {
@@ -400,10 +502,12 @@ void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std
     const std::size_t n = layout.n;
     Word* residues[3] = {scratch, scratch + n, scratch + 2 * n};
     Word* roots = scratch + 3 * n;
-    Word* other = roots + n;
+    Word* other = roots + kRootWords * n;
     for (int k = 0; k < 3; ++k) {
         const Montgomery field(kFields[k].prime);
-        fillRoots(roots, n, kFields[k], field);
+        const Word root =
+            field.power(field.toForm(kFields[k].generator), (kFields[k].prime - 1) / n);
+        fillRoots(roots, n, root, field);
         Word* x = residues[k];
         load(x, n, a, na, layout.bits, layout.countA, field);
         transformLoaded(x, n, layout.countA, roots, field);
@@ -419,8 +523,8 @@ void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std
         }
         for (std::size_t i = 0; i < n; ++i)
             x[i] = field.reduce(field.reduce(x[i], y[i]), correction);
-        invertRoots(roots, n, field);
-        inverse(x, n, roots, field);
+        fillRoots(roots, n, field.inverse(root), field);
+        inverseTransform(x, n, roots, field);
     }
     const Word* finished[3] = {residues[0], residues[1], residues[2]};
     recombine(r, productWords, finished, layout.countA + layout.countB - 1, layout.bits);

@@ -15,8 +15,8 @@ namespace kesto::bigint::words {
 bool transformFits(std::size_t productWords);
 
 // Words of scratch that transformMultiply needs for operands of na and nb
-// words, and transformSquare for one of n: (5 or 4) times the transform's
-// length, which is the next power of 2 at or above the product's
+// words, and transformSquare for one of n: (6 or 5) times the transform's
+// length, which is the shortest 2^k or 3*2^k at or above the product's
 // coefficient count (below 2 (na + nb)).
 std::size_t transformItch(std::size_t na, std::size_t nb);
 std::size_t transformSquareItch(std::size_t n);

@@ -126,13 +126,15 @@ TEST(ProductMethods, SquaresMatchTheGeneralProduct) {
     }
 }
 
-// The word kernels directly: the transform on lengths around powers of two
-// (where the product just fits or just misses a transform length), with
+// The word kernels directly: the transform on lengths around 2^k and 3*2^k
+// (where the product just fits or just misses a transform length, and past
+// 3*2^13 the factor-3 step runs over transforms longer than one block), with
 // words of all ones, which make every coefficient as large as it gets.
-TEST(ProductMethods, TransformAroundPowersOfTwo) {
+TEST(ProductMethods, TransformAroundItsLengths) {
     using words::Word;
     SeededRandom rng(13);
-    for (std::size_t na : {1u, 2u, 3u, 7u, 8u, 9u, 31u, 32u, 33u, 511u, 512u, 513u, 1500u, 8193u}) {
+    for (std::size_t na : {1u, 2u, 3u, 7u, 8u, 9u, 31u, 32u, 33u, 511u, 512u, 513u, 767u, 768u,
+                           769u, 1500u, 8193u, 12289u}) {
         for (std::size_t nb : {std::size_t{1}, na / 2 + 1, na}) {
             if (nb > na) continue;
             for (bool ones : {false, true}) {
