@@ -3,6 +3,7 @@
 #include "base/checks.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace kesto::bigint::words {
 
@@ -493,14 +494,13 @@ void recombine(Word* r, std::size_t length, const Word* residues[3], std::size_t
 // square).
 std::size_t workArrays(bool square) { return 3 + kRootWords + (square ? 0 : 1); }
 
-void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
-                      Word* scratch) {
-    const std::size_t productWords = na + nb;
-    KESTO_ASSERT(transformFits(productWords));
+// The cyclic convolution of a's coefficients with b's (b null: with
+// themselves) at the layout's length, modulo each prime: the k-th prime's
+// residues, below twice the prime, in scratch[k n, (k+1) n).
+void convolve(const Layout& layout, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+              Word* scratch) {
     const bool square = b == nullptr;
-    const Layout layout = chooseLayout(na, nb);
     const std::size_t n = layout.n;
-    Word* residues[3] = {scratch, scratch + n, scratch + 2 * n};
     Word* roots = scratch + 3 * n;
     Word* other = roots + kRootWords * n;
     for (int k = 0; k < 3; ++k) {
@@ -508,7 +508,7 @@ void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std
         const Word root =
             field.power(field.toForm(kFields[k].generator), (kFields[k].prime - 1) / n);
         fillRoots(roots, n, root, field);
-        Word* x = residues[k];
+        Word* x = scratch + k * n;
         load(x, n, a, na, layout.bits, layout.countA, field);
         transformLoaded(x, n, layout.countA, roots, field);
         // The pointwise products come out divided by 2^64 (Montgomery) and
@@ -526,7 +526,16 @@ void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std
         fillRoots(roots, n, field.inverse(root), field);
         inverseTransform(x, n, roots, field);
     }
-    const Word* finished[3] = {residues[0], residues[1], residues[2]};
+}
+
+void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std::size_t nb,
+                      Word* scratch) {
+    const std::size_t productWords = na + nb;
+    KESTO_ASSERT(transformFits(productWords));
+    const Layout layout = chooseLayout(na, nb);
+    convolve(layout, a, na, b, nb, scratch);
+    const std::size_t n = layout.n;
+    const Word* finished[3] = {scratch, scratch + n, scratch + 2 * n};
     recombine(r, productWords, finished, layout.countA + layout.countB - 1, layout.bits);
 }
 
@@ -535,12 +544,16 @@ void multiplyOrSquare(Word* r, const Word* a, std::size_t na, const Word* b, std
 // number of words. Every coefficient of the cyclic convolution sums at most
 // n terms below 2^(2 bits).
 Layout wrappedLayout(std::size_t minWords) {
-    for (std::size_t n = 2;; n *= 2) {
-        const std::uint64_t step = 64 / std::min<std::uint64_t>(n, 64);  // bits that keep words whole
-        std::uint64_t bits = std::max<std::uint64_t>(64, (64 * std::uint64_t{minWords} + n - 1) / n);
-        bits = (bits + step - 1) / step * step;
-        if (bits <= 92 && 2 * bits + bitLength(n) <= kModulusBits) {
-            return {n, static_cast<unsigned>(bits), 0, 0};
+    for (std::size_t powerOfTwo = 2;; powerOfTwo *= 2) {
+        for (const std::size_t n : {powerOfTwo, 3 * powerOfTwo / 2}) {
+            // The widths that keep n * bits a whole number of words.
+            const std::uint64_t step = 64 / std::gcd(std::uint64_t{n}, std::uint64_t{64});
+            std::uint64_t bits =
+                std::max<std::uint64_t>(64, (64 * std::uint64_t{minWords} + n - 1) / n);
+            bits = (bits + step - 1) / step * step;
+            if (bits <= 92 && 2 * bits + bitLength(n) <= kModulusBits) {
+                return {n, static_cast<unsigned>(bits), 0, 0};
+            }
         }
     }
 }
@@ -602,26 +615,9 @@ void transformMultiplyWrapped(Word* r, std::size_t length, const Word* a, std::s
     const std::size_t n = layout.n;
     layout.countA = static_cast<std::size_t>((std::uint64_t{64} * na + layout.bits - 1) / layout.bits);
     layout.countB = static_cast<std::size_t>((std::uint64_t{64} * nb + layout.bits - 1) / layout.bits);
-    Word* residues[3] = {scratch, scratch + n, scratch + 2 * n};
-    Word* roots = scratch + 3 * n;
-    Word* other = roots + n;
-    for (int k = 0; k < 3; ++k) {
-        const Montgomery field(kFields[k].prime);
-        fillRoots(roots, n, kFields[k], field);
-        Word* x = residues[k];
-        load(x, n, a, na, layout.bits, layout.countA, field);
-        transformLoaded(x, n, layout.countA, roots, field);
-        load(other, n, b, nb, layout.bits, layout.countB, field);
-        transformLoaded(other, n, layout.countB, roots, field);
-        // As in a full product: the Montgomery factor and 1/n in one.
-        const Word correction = field.toForm(field.inverse(field.toForm(n)));
-        for (std::size_t i = 0; i < n; ++i)
-            x[i] = field.reduce(field.reduce(x[i], other[i]), correction);
-        invertRoots(roots, n, field);
-        inverse(x, n, roots, field);
-    }
-    const Word* finished[3] = {residues[0], residues[1], residues[2]};
-    recombineWrapped(r, length, finished, n, layout.bits, other + n);
+    convolve(layout, a, na, b, nb, scratch);
+    const Word* finished[3] = {scratch, scratch + n, scratch + 2 * n};
+    recombineWrapped(r, length, finished, n, layout.bits, scratch + workArrays(false) * n);
 }
 
 bool transformFits(std::size_t productWords) {

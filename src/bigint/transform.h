@@ -31,11 +31,11 @@ void transformSquare(Word* r, const Word* a, std::size_t n, Word* scratch);
 // length, half that of a full product's. A division's updates need no more:
 // the high part of what they compute is known beforehand.
 //
-// The smallest L >= minWords that the transform wraps at (a power of 2
-// times a coefficient width of 64 to 92 bits, in words).
+// The smallest L >= minWords that the transform wraps at (a length 2^k or
+// 3*2^k times a coefficient width of 64 to 92 bits, in words).
 std::size_t transformWrappedLength(std::size_t minWords);
-// Words of scratch for a wrapped product of length L: the five arrays of
-// the transform's length, and L + 3 words for the sum of the coefficients
+// Words of scratch for a wrapped product of length L: the six arrays of
+// the transform's length (as a full product's), and L + 3 words for the sum of the coefficients
 // before it is folded.
 std::size_t transformWrappedItch(std::size_t length);
 // r[0..length) = a*b mod (2^(64 length) - 1), fully reduced, for
