@@ -25,8 +25,13 @@ struct Thresholds {
     std::size_t karatsubaSquare = 80;
     std::size_t toom3Multiply = 400;
     std::size_t toom3Square = 300;
-    std::size_t transformMultiply = 7000;
-    std::size_t transformSquare = 6000;
+    // The transform's two: 2026-12-14 again, after it got faster (lengths
+    // 3*2^k, Shoup's products), the transform against Toom-3 on the top
+    // level, nine alternating rounds each: products at 2,500-3,500 limbs
+    // 0.89-1.06, from 3,500 on 0.95 and below; squares from 4,000 on
+    // 0.69-0.91.
+    std::size_t transformMultiply = 3500;
+    std::size_t transformSquare = 4000;
 
     // Division.
     // 2026-12-14, 2 shared cores, on the word products and Toom-3: kesto_tune
@@ -38,8 +43,10 @@ struct Thresholds {
     // lengths fit those badly) and won at every size tried from 7500 (by 1.8
     // times at 30,000). The leaves of Newton's iteration and the wrapped
     // products' crossover moved the time by less than the noise between
-    // 200 and 1600 limbs and 1000 and 4000 limbs.
-    std::size_t divideByReciprocal = 7500;  // divisor and quotient limbs from this: by a reciprocal
+    // 200 and 1600 limbs and 1000 and 4000 limbs. Then, on the faster
+    // transform (lengths 3*2^k), seven alternating rounds: 1.0 at 3,500,
+    // 0.82-0.91 from 4,000 to 7,000, 0.69 at 8,000.
+    std::size_t divideByReciprocal = 4000;  // divisor and quotient limbs from this: by a reciprocal
     std::size_t reciprocalBasecase = 400;   // reciprocals of up to this many limbs: by one division
     std::size_t wrappedProduct = 2000;  // products modulo 2^(32 L) - 1 from L limbs: by the transform
 
