@@ -30,9 +30,6 @@ namespace {
 
 constexpr unsigned kWordBits = 64;
 
-// Position of word i in a limb sequence.
-inline Limb* words(Limb* limbs, std::size_t i) { return limbs + 2 * i; }
-inline const Limb* words(const Limb* limbs, std::size_t i) { return limbs + 2 * i; }
 
 inline Word high(DoubleWord value) { return static_cast<Word>(value >> kWordBits); }
 inline DoubleWord pair(Word hi, Word lo) { return (DoubleWord{hi} << kWordBits) | lo; }
@@ -134,8 +131,8 @@ Word schoolbookDivide(Limb* quotient, Limb* u, std::size_t nn, const Limb* d, st
                       const Divisor& top) {
     const std::size_t qn = nn - dn;
     Word quotientTop = 0;
-    if (compareWords(words(u, qn), d, dn) >= 0) {
-        subWords(words(u, qn), words(u, qn), d, dn);
+    if (compareWords(atWord(u, qn), d, dn) >= 0) {
+        subWords(atWord(u, qn), atWord(u, qn), d, dn);
         quotientTop = 1;
     }
     // The remainder's top word is kept in n1 rather than in memory.
@@ -148,7 +145,7 @@ Word schoolbookDivide(Limb* quotient, Limb* u, std::size_t nn, const Limb* d, st
             // The top two words equal the divisor's: the quotient word is
             // B-1, and the 3-by-2 estimate would overflow.
             q = ~Word{0};
-            subMulByWord(words(u, j), d, dn, q);
+            subMulByWord(atWord(u, j), d, dn, q);
             n1 = wordAt(u, j + dn - 1);
         } else {
             Word r1;
@@ -156,7 +153,7 @@ Word schoolbookDivide(Limb* quotient, Limb* u, std::size_t nn, const Limb* d, st
             q = divideThreeByTwo(n2, middle, wordAt(u, j + dn - 2), top.d1, top.d0, top.v, r1, r0);
             // The estimate already accounts for the top two divisor words;
             // the rest is subtracted in one fused row.
-            const Word taken = subMulByWord(words(u, j), d, dn - 2, q);
+            const Word taken = subMulByWord(atWord(u, j), d, dn - 2, q);
             const Word borrow = r0 < taken ? 1 : 0;
             r0 -= taken;
             const Word overdrawn = r1 < borrow ? 1 : 0;
@@ -164,7 +161,7 @@ Word schoolbookDivide(Limb* quotient, Limb* u, std::size_t nn, const Limb* d, st
             setWordAt(u, j + dn - 2, r0);
             if (overdrawn != 0) {
                 // The rare add-back: the estimate was one too big.
-                r1 += top.d1 + addWords(words(u, j), words(u, j), d, dn - 1);
+                r1 += top.d1 + addWords(atWord(u, j), atWord(u, j), d, dn - 1);
                 --q;
             }
             n1 = r1;
@@ -192,7 +189,7 @@ Word subtractEstimate(Limb* u, Limb* q, std::size_t qn, Word qTop, const Limb* d
     const std::size_t n = qn + ln;
     multiplyWords(product, q, qn, d, ln);
     Word borrow = subWords(u, u, product, n);
-    if (qTop != 0) borrow += subWords(words(u, qn), words(u, qn), d, ln);
+    if (qTop != 0) borrow += subWords(atWord(u, qn), atWord(u, qn), d, ln);
     while (borrow != 0) {
         qTop -= subBorrowWords(q, qn, 1);
         borrow -= addWords(u, u, d, n);
@@ -213,13 +210,13 @@ Word divideSquare(Limb* quotient, Limb* u, const Limb* d, std::size_t k, const D
     // top hi of d, then the low words of d times it taken from u.
     Word quotientTop =
         hi < smallest
-            ? schoolbookDivide(words(quotient, lo), words(u, 2 * lo), 2 * hi, words(d, lo), hi, top)
-            : divideSquare(words(quotient, lo), words(u, 2 * lo), words(d, lo), hi, top, product);
-    quotientTop = subtractEstimate(words(u, lo), words(quotient, lo), hi, quotientTop, d, lo, product);
+            ? schoolbookDivide(atWord(quotient, lo), atWord(u, 2 * lo), 2 * hi, atWord(d, lo), hi, top)
+            : divideSquare(atWord(quotient, lo), atWord(u, 2 * lo), atWord(d, lo), hi, top, product);
+    quotientTop = subtractEstimate(atWord(u, lo), atWord(quotient, lo), hi, quotientTop, d, lo, product);
 
     const Word lowTop =
-        lo < smallest ? schoolbookDivide(quotient, words(u, hi), 2 * lo, words(d, hi), lo, top)
-                      : divideSquare(quotient, words(u, hi), words(d, hi), lo, top, product);
+        lo < smallest ? schoolbookDivide(quotient, atWord(u, hi), 2 * lo, atWord(d, hi), lo, top)
+                      : divideSquare(quotient, atWord(u, hi), atWord(d, hi), lo, top, product);
     // What is left of u after the high block is below d * B^lo, so the low
     // block, once corrected, has no top word.
     [[maybe_unused]] const Word lowLeft = subtractEstimate(u, quotient, lo, lowTop, d, hi, product);
@@ -236,7 +233,7 @@ Word divideBlock(Limb* quotient, Limb* u, std::size_t k, const Limb* d, std::siz
     // The quotient from the top 2k words of u and the top k of d, then
     // corrected by the product with the divisor's low dn-k words.
     const std::size_t low = dn - k;
-    Word quotientTop = divideSquare(quotient, words(u, low), words(d, low), k, top, product);
+    Word quotientTop = divideSquare(quotient, atWord(u, low), atWord(d, low), k, top, product);
     if (low == 0) return quotientTop;
     return subtractEstimate(u, quotient, k, quotientTop, d, low, product);
 }
@@ -270,17 +267,17 @@ void divideWords(Limb* quotient, Limb* u, std::size_t nn, const Limb* d, std::si
     Word quotientTop = 0;
     if (first != 0) {
         quotientTop =
-            divideBlock(words(quotient, position), words(u, position), first, d, dn, top, product);
+            divideBlock(atWord(quotient, position), atWord(u, position), first, d, dn, top, product);
     } else {
         position -= dn;
         quotientTop =
-            divideBlock(words(quotient, position), words(u, position), dn, d, dn, top, product);
+            divideBlock(atWord(quotient, position), atWord(u, position), dn, d, dn, top, product);
     }
     setWordAt(quotient, qn, quotientTop);
     while (position > 0) {
         position -= dn;
         const Word overflow =
-            divideBlock(words(quotient, position), words(u, position), dn, d, dn, top, product);
+            divideBlock(atWord(quotient, position), atWord(u, position), dn, d, dn, top, product);
         KESTO_ASSERT(overflow == 0);
         (void)overflow;
     }
@@ -325,9 +322,9 @@ void divideWide(Limb* quotient, Limb* remainder, const Limb* dividend, std::size
     // q's top word when the spare word is dropped are read as zeros.
     ScratchMark scratch;
     Limb* u = scratch.take<Limb>(2 * (room + dn + qn + divideItch(dn)));
-    Limb* d = words(u, room);
-    Limb* q = words(d, dn);
-    Limb* work = words(q, qn);
+    Limb* d = atWord(u, room);
+    Limb* q = atWord(d, dn);
+    Limb* work = atWord(q, qn);
 
     copyLimbs(u, dividend, m);
     copyLimbs(d, divisor, n);
@@ -407,12 +404,12 @@ struct LimbDivisor {
     }
 };
 
-// 2^(64 * words) mod d.
-Word wordPowerModulo(std::size_t words, Word d) {
+// 2^(64 * wordCount) mod d.
+Word wordPowerModulo(std::size_t wordCount, Word d) {
     Word result = 1 % d;
     Word base = ((Word{1} << 32) % d) * ((Word{1} << 32) % d) % d;
-    for (; words != 0; words >>= 1) {
-        if (words & 1) result = result * base % d;
+    for (; wordCount != 0; wordCount >>= 1) {
+        if (wordCount & 1) result = result * base % d;
         base = base * base % d;
     }
     return result;
@@ -434,8 +431,8 @@ Limb divideByLimb(Limb* quotient, const Limb* dividend, std::size_t n, Limb divi
     // of the lanes (products with powers, no chain of divisions); the four
     // chains then run side by side.
     const LimbDivisor by(divisor);
-    std::size_t words = n / 2;
-    const std::size_t lane = words >= 4 * kLaneWords ? words / 4 : 0;
+    std::size_t wordCount = n / 2;
+    const std::size_t lane = wordCount >= 4 * kLaneWords ? wordCount / 4 : 0;
     Word rests[4] = {};
     if (lane != 0) {
         // All read before the first quotient word is written over them.
@@ -453,9 +450,9 @@ Limb divideByLimb(Limb* quotient, const Limb* dividend, std::size_t n, Limb divi
         quotient[n - 1] = top / divisor;
         rest = top % divisor;
     }
-    while (words > 4 * lane) {
-        --words;
-        setWordAt(quotient, words, by.step(wordAt(dividend, words), rest));
+    while (wordCount > 4 * lane) {
+        --wordCount;
+        setWordAt(quotient, wordCount, by.step(wordAt(dividend, wordCount), rest));
     }
     if (lane == 0) return static_cast<Limb>(rest);
     KESTO_ASSERT(rest == rests[3]);
@@ -496,9 +493,9 @@ void divideExactByLimb(Limb* quotient, const Limb* dividend, std::size_t n, Limb
         const Word next = limb + 3 < n ? Word{dividend[limb + 3]} << kLimbBits : 0;
         return (low >> shift) | ((high | next) << (kWordBits - shift));
     };
-    const std::size_t words = n / 2;
+    const std::size_t wordCount = n / 2;
     Word borrow = 0;
-    for (std::size_t i = 0; i < words; ++i) {
+    for (std::size_t i = 0; i < wordCount; ++i) {
         const Word word = shiftedWord(i);
         const Word rest = word - borrow;
         const Word under = word < borrow ? 1 : 0;
@@ -506,7 +503,7 @@ void divideExactByLimb(Limb* quotient, const Limb* dividend, std::size_t n, Limb
         setWordAt(quotient, i, q);
         borrow = high(DoubleWord{q} * d) + under;
     }
-    if (n % 2 != 0) quotient[n - 1] = static_cast<Limb>((shiftedWord(words) - borrow) * inverse);
+    if (n % 2 != 0) quotient[n - 1] = static_cast<Limb>((shiftedWord(wordCount) - borrow) * inverse);
 #else
     [[maybe_unused]] const Limb rest = divLimb(quotient, dividend, divisor, n);
     KESTO_ASSERT(rest == 0);

@@ -101,16 +101,16 @@ DoubleWord bitsAt(const Limb* x, std::size_t n, std::size_t shift) noexcept {
     // the signs chosen so that both come out positive.
     Difference first;
     Difference second;
-    const std::size_t words = n / 2;
+    const std::size_t wordCount = n / 2;
     if (c.odd) {
-        for (std::size_t i = 0; i < words; ++i) {
+        for (std::size_t i = 0; i < wordCount; ++i) {
             const Word x = wordAt(a, i);
             const Word y = wordAt(b, i);
             setWordAt(alpha, i, first.next(c.m01, y, c.m11, x));
             setWordAt(beta, i, second.next(c.m10, x, c.m00, y));
         }
     } else {
-        for (std::size_t i = 0; i < words; ++i) {
+        for (std::size_t i = 0; i < wordCount; ++i) {
             const Word x = wordAt(a, i);
             const Word y = wordAt(b, i);
             setWordAt(alpha, i, first.next(c.m11, x, c.m01, y));
@@ -152,9 +152,9 @@ Limb remainderByLimb(const Limb* x, std::size_t n, Limb d) noexcept {
     power[0] = 1;
     power[1] = ((Word{1} << kLimbBits) % divisor) * ((Word{1} << kLimbBits) % divisor) % divisor;
     for (int k = 2; k < 6; ++k) power[k] = power[k - 1] * power[1] % divisor;
-    const std::size_t words = n / 2;
+    const std::size_t wordCount = n / 2;
     DoubleWord sum = n % 2 != 0 ? x[n - 1] : 0;  // below 2^99 from here on
-    std::size_t i = words;
+    std::size_t i = wordCount;
     while (i % 4 != 0) {
         --i;
         const Word high = static_cast<Word>(sum >> 64);

@@ -15,7 +15,7 @@ namespace words {
 namespace {
 
 // The thresholds count limbs; the methods here count words.
-std::size_t inLimbs(std::size_t words) { return 2 * words; }
+std::size_t inLimbs(std::size_t wordCount) { return 2 * wordCount; }
 
 // The rows of the basecase: the word family's (word.h), or its x86-64
 // forms with mulx where the processor has them.
