@@ -159,6 +159,15 @@ Method productMethod(std::size_t na, std::size_t nb) {
     const Thresholds& t = thresholds;
     if (inLimbs(nb) < t.karatsubaMultiply || nb < 2) return Method::basecase;
     if (inLimbs(nb) >= t.transformMultiply && transformFits(na + nb)) return Method::transform;
+    // An unbalanced product as large as a balanced one that takes the
+    // transform: one transform of the whole beats cutting it into pieces
+    // (10,000 by 1,000 limbs 1.5 times, 10,000 by 3,333 1.7 times), down to
+    // a shorter operand of about a quarter of the crossover; below that the
+    // pieces' products stay cheap.
+    if (4 * inLimbs(nb) >= t.transformMultiply && inLimbs(na + nb) >= 2 * t.transformMultiply &&
+        transformFits(na + nb)) {
+        return Method::transform;
+    }
     const std::size_t third = (na + 2) / 3;
     if (inLimbs(nb) >= t.toom3Multiply && nb > 2 * third) return Method::toom3;
     if (nb > (na + 1) / 2) return Method::karatsuba;
