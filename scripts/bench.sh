@@ -130,8 +130,11 @@ if ((results)); then
     [[ -n $kernel_table ]] && printf '## Kernels\n\n%s\n\n' "$kernel_table"
     if [[ -n $workload_table ]]; then
       printf '## Workloads\n\n%s\n' "$workload_table"
+    elif [[ $previous_workloads == $'\n'"Not run this time"* ]]; then
+      # Carried over before: it already names the run it comes from.
+      printf '## Workloads\n%s\n' "$previous_workloads"
     elif [[ -n $previous_workloads ]]; then
-      # Not measured this time: the last run's table stays, with its date.
+      # Not measured this time: the last run's section stays, with its date.
       printf '## Workloads\n\nNot run this time (--no-workloads): the section from the run of %s\n%s\n' \
         "${previous_run#Run of }" "$previous_workloads"
     fi
