@@ -503,7 +503,7 @@ void convolve(const Layout& layout, const Word* a, std::size_t na, const Word* b
     const std::size_t n = layout.n;
     Word* roots = scratch + 3 * n;
     Word* other = roots + kRootWords * n;
-    for (int k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < 3; ++k) {
         const Montgomery field(kFields[k].prime);
         const Word root =
             field.power(field.toForm(kFields[k].generator), (kFields[k].prime - 1) / n);
