@@ -440,6 +440,27 @@ private:
     Word inverseP1_, p1ModP3_, inverseP12_, p12Low_, p12High_;
 };
 
+// Coefficient i from its residues, shifted to its bit i * bits: its four
+// words go to `shifted`, and the word they start at is returned.
+std::size_t placeCoefficient(const Recombination& coefficient, const Word* const residues[3],
+                             std::size_t i, unsigned bits, Word shifted[4]) {
+    Word x[3];
+    coefficient(residues[0][i], residues[1][i], residues[2][i], x);
+    const std::uint64_t offset = std::uint64_t{bits} * i;
+    const unsigned shift = static_cast<unsigned>(offset % 64);
+    shifted[0] = x[0];
+    shifted[1] = x[1];
+    shifted[2] = x[2];
+    shifted[3] = 0;
+    if (shift != 0) {
+        shifted[3] = x[2] >> (64 - shift);
+        shifted[2] = (x[2] << shift) | (x[1] >> (64 - shift));
+        shifted[1] = (x[1] << shift) | (x[0] >> (64 - shift));
+        shifted[0] = x[0] << shift;
+    }
+    return static_cast<std::size_t>(offset / 64);
+}
+
 // r[0..length) = the sum of the `count` coefficients, coefficient i at bit
 // i * bits.
 void recombine(Word* r, std::size_t length, const Word* residues[3], std::size_t count,
@@ -468,18 +489,8 @@ void recombine(Word* r, std::size_t length, const Word* residues[3], std::size_t
     }
     std::fill(r, r + length, Word{0});
     for (std::size_t i = 0; i < count; ++i) {
-        Word x[3];
-        coefficient(residues[0][i], residues[1][i], residues[2][i], x);
-        const std::uint64_t offset = std::uint64_t{bits} * i;
-        const std::size_t w = static_cast<std::size_t>(offset / 64);
-        const unsigned shift = static_cast<unsigned>(offset % 64);
-        Word shifted[4] = {x[0], x[1], x[2], 0};
-        if (shift != 0) {
-            shifted[3] = x[2] >> (64 - shift);
-            shifted[2] = (x[2] << shift) | (x[1] >> (64 - shift));
-            shifted[1] = (x[1] << shift) | (x[0] >> (64 - shift));
-            shifted[0] = x[0] << shift;
-        }
+        Word shifted[4];
+        const std::size_t w = placeCoefficient(coefficient, residues, i, bits, shifted);
         // Every term fits the product, so words past its end are zero.
         if (w >= length) continue;
         const std::size_t k = std::min<std::size_t>(4, length - w);
@@ -569,18 +580,8 @@ void recombineWrapped(Word* r, std::size_t length, const Word* residues[3], std:
     const std::size_t sumWords = length + 3;
     std::fill(sum, sum + sumWords, Word{0});
     for (std::size_t i = 0; i < n; ++i) {
-        Word x[3];
-        coefficient(residues[0][i], residues[1][i], residues[2][i], x);
-        const std::uint64_t offset = std::uint64_t{bits} * i;
-        const std::size_t w = static_cast<std::size_t>(offset / 64);
-        const unsigned shift = static_cast<unsigned>(offset % 64);
-        Word shifted[4] = {x[0], x[1], x[2], 0};
-        if (shift != 0) {
-            shifted[3] = x[2] >> (64 - shift);
-            shifted[2] = (x[2] << shift) | (x[1] >> (64 - shift));
-            shifted[1] = (x[1] << shift) | (x[0] >> (64 - shift));
-            shifted[0] = x[0] << shift;
-        }
+        Word shifted[4];
+        const std::size_t w = placeCoefficient(coefficient, residues, i, bits, shifted);
         Word* at = sum + w;
         addCarryWords(at + 4, sumWords - w - 4, addWords(at, at, shifted, 4));
     }
