@@ -7,10 +7,12 @@
 // first call, a repeated operation should not ask the system for memory
 // again.
 //
-//   repeat_call LIMBS CALLS [mul|sqr|gcd|text|parse]
+//   repeat_call LIMBS CALLS [mul|sqr|gcd|text|parse] [gmp]
 //
 // mul, sqr: a product or square; gcd: of two numbers; text: the decimal
-// digits of one; parse: that text read back into a number.
+// digits of one; parse: that text read back into a number. With gmp, GMP's
+// mpz functions make the same calls on the same operands, each result
+// initialised and cleared per call as kesto builds and frees its own.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -21,6 +23,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gmp.h>
 
 #include "bigint/bigint_int.h"
 #include "bigint/gcd.h"
@@ -37,17 +41,32 @@ Int randomInt(std::size_t limbs, std::mt19937_64& rng) {
     return Int::fromMagnitude(magnitude.data(), magnitude.size());
 }
 
+// The same value as GMP holds it (Int's limbs are 32-bit, least significant
+// first).
+struct GmpCopy {
+    mpz_t z;
+    explicit GmpCopy(const Int& value) {
+        mpz_init(z);
+        const std::string decimal = value.toString();
+        mpz_set_str(z, decimal.c_str(), 10);
+    }
+    ~GmpCopy() { mpz_clear(z); }
+    GmpCopy(const GmpCopy&) = delete;
+    GmpCopy& operator=(const GmpCopy&) = delete;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: repeat_call LIMBS CALLS [mul|sqr|gcd|text|parse]\n");
+        std::fprintf(stderr, "usage: repeat_call LIMBS CALLS [mul|sqr|gcd|text|parse] [gmp]\n");
         return 2;
     }
     const std::size_t limbs = std::strtoull(argv[1], nullptr, 10);
     const std::size_t calls = std::strtoull(argv[2], nullptr, 10);
     const std::string what = argc > 3 ? argv[3] : "mul";
-    if (limbs == 0 || calls == 0) return 2;
+    const bool gmp = argc > 4 && std::string(argv[4]) == "gmp";
+    if (limbs == 0 || calls == 0 || (argc > 4 && !gmp)) return 2;
     if (what != "mul" && what != "sqr" && what != "gcd" && what != "text" && what != "parse")
         return 2;
 
@@ -55,16 +74,60 @@ int main(int argc, char** argv) {
     const Int a = randomInt(limbs, rng);
     const Int b = what == "sqr" ? a : randomInt(limbs, rng);
     const std::string text = a.toString();
-    const auto call = [&]() -> std::uint64_t {
+    const GmpCopy gmpA(a), gmpB(b);
+    const auto kestoCall = [&]() -> std::uint64_t {
         if (what == "gcd") return kesto::bigint::gcd(a, b).toUlong();
         if (what == "text") return a.toString().size();
         if (what == "parse") return Int(text).toUlong();
         return a.multiply(b).toUlong();
     };
+    const auto gmpCall = [&]() -> std::uint64_t {
+        if (what == "text") {
+            char* digits = mpz_get_str(nullptr, 10, gmpA.z);
+            const std::size_t length = std::strlen(digits);
+            void (*release)(void*, std::size_t) = nullptr;
+            mp_get_memory_functions(nullptr, nullptr, &release);
+            release(digits, length + 1);
+            return length;
+        }
+        mpz_t result;
+        mpz_init(result);
+        if (what == "gcd")
+            mpz_gcd(result, gmpA.z, gmpB.z);
+        else if (what == "parse")
+            mpz_set_str(result, text.c_str(), 10);
+        else
+            mpz_mul(result, gmpA.z, gmpB.z);
+        const std::uint64_t low = mpz_getlimbn(result, 0);
+        mpz_clear(result);
+        return low;
+    };
+    const auto call = [&]() -> std::uint64_t { return gmp ? gmpCall() : kestoCall(); };
+    if (gmp) {
+        // Once, whole: both libraries get the same operands and agree.
+        mpz_t expected;
+        mpz_init(expected);
+        std::string kestoResult = a.toString();
+        if (what == "gcd") {
+            mpz_gcd(expected, gmpA.z, gmpB.z);
+            kestoResult = kesto::bigint::gcd(a, b).toString();
+        } else if (what == "text" || what == "parse") {
+            mpz_set(expected, gmpA.z);
+        } else {
+            mpz_mul(expected, gmpA.z, gmpB.z);
+            kestoResult = a.multiply(b).toString();
+        }
+        const bool same = mpz_cmp(expected, GmpCopy(Int(kestoResult)).z) == 0;
+        mpz_clear(expected);
+        if (!same) {
+            std::fprintf(stderr, "repeat_call: kesto and GMP disagree on %s\n", what.c_str());
+            return 1;
+        }
+    }
     const std::size_t batch = limbs >= 1000 ? 1 : std::min<std::size_t>(calls, 1000);
     const std::size_t batches = std::max<std::size_t>(calls / batch, 1);
     std::vector<double> seconds(batches);
-    std::uint64_t sum = 0;  // keeps every result observable
+    std::uint64_t sum = 0;  // keeps every result observable (not comparable across libraries)
     for (std::size_t i = 0; i < batches; ++i) {
         const auto start = std::chrono::steady_clock::now();
         for (std::size_t j = 0; j < batch; ++j) sum += call();
@@ -73,7 +136,7 @@ int main(int argc, char** argv) {
     }
     const auto middle = seconds.begin() + static_cast<std::ptrdiff_t>(batches / 2);
     std::nth_element(seconds.begin(), middle, seconds.end());
-    std::printf("%s %zu limbs, %zu calls: median %.3f us per call (check %llu)\n", what.c_str(),
-                limbs, batches * batch, *middle * 1e6, static_cast<unsigned long long>(sum % 1000));
+    std::printf("%s%s %zu limbs, %zu calls: median %.3f us per call (check %llu)\n", what.c_str(),
+                gmp ? " (gmp)" : "", limbs, batches * batch, *middle * 1e6, static_cast<unsigned long long>(sum % 1000));
     return 0;
 }

@@ -52,7 +52,7 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$jobs" >&2
 
 out=build/bench
-kernel_table="" workload_table="" wasm_table=""
+kernel_table="" single_table="" workload_table="" wasm_table=""
 if ((kernels)); then
   echo "=== kernels (full Google Benchmark output in $out/kernels.log)" >&2
   kernel_args=()
@@ -60,6 +60,42 @@ if ((kernels)); then
   "$out/bench/kesto_kernel_bench" "${kernel_args[@]}" >"$out/kernels.log"
   kernel_table=$(sed -n '/^| kernel /,$p' "$out/kernels.log")
   printf '## Kernels\n\n%s\n\n' "$kernel_table"
+
+  echo "=== single calls through Int in fresh processes (bench/repeat_call.cpp)" >&2
+  # Each process makes the call 300 times and prints its median; kesto and
+  # GMP alternate, and the table shows the median of the processes' medians.
+  # The memory calls are counted for 3 and for 300 calls: once warmed up, a
+  # repeated call should ask the system for nothing.
+  rounds=5
+  ((quick)) && rounds=1
+  median_of() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+  memory_calls() {
+    strace -f -c -e trace=brk,mmap,munmap "$@" 2>&1 >/dev/null | awk '$NF == "total" {print $(NF - 1)}'
+  }
+  single_rows=""
+  for what in mul sqr; do
+    kesto_times=() gmp_times=()
+    for ((round = 0; round < rounds; round++)); do
+      kesto_times+=("$("$out/bench/repeat_call" 10000 300 "$what" | sed -n 's/.*median \([0-9.]*\) us.*/\1/p')")
+      gmp_times+=("$("$out/bench/repeat_call" 10000 300 "$what" gmp | sed -n 's/.*median \([0-9.]*\) us.*/\1/p')")
+    done
+    kesto_us=$(printf '%s\n' "${kesto_times[@]}" | median_of)
+    gmp_us=$(printf '%s\n' "${gmp_times[@]}" | median_of)
+    calls="not counted (no strace)"
+    if command -v strace >/dev/null; then
+      calls="$(memory_calls "$out/bench/repeat_call" 10000 3 "$what") for 3 calls,"
+      calls+=" $(memory_calls "$out/bench/repeat_call" 10000 300 "$what") for 300"
+    fi
+    single_rows+=$(awk -v w="$what" -v k="$kesto_us" -v g="$gmp_us" -v c="$calls" 'BEGIN {
+      r = k / g
+      printf "| %s | 10000 limbs | %.1f µs | %.1f µs | %.2f | ≤ 1.5 %s | %s |\n", w, k, g, r, r <= 1.5 ? "met" : "**missed**", c
+    }')$'\n'
+  done
+  single_table="| call | size | kesto | GMP | kesto/GMP | target | kesto's brk, mmap and munmap |"$'\n'
+  single_table+="|---|---:|---:|---:|---:|---|---|"$'\n'"$single_rows"
+  single_table+=$'\n'"Median time of one call through Int (a.multiply(b), a.multiply(a)) against mpz_mul into a result"
+  single_table+=$'\n'"initialised and cleared per call, in fresh processes of 300 calls each ($rounds each, alternating)."
+  printf '## Single calls in a fresh process\n\n%s\n\n' "$single_table"
 fi
 if ((wasm)); then
   echo "=== the kernels through Int, native and as WebAssembly in Node (build/wasm)" >&2
@@ -128,6 +164,7 @@ if ((results)); then
     echo "The machine is shared and noisy: compare ratios, not absolute times."
     echo
     [[ -n $kernel_table ]] && printf '## Kernels\n\n%s\n\n' "$kernel_table"
+    [[ -n $single_table ]] && printf '## Single calls in a fresh process\n\n%s\n\n' "$single_table"
     if [[ -n $workload_table ]]; then
       printf '## Workloads\n\n%s\n' "$workload_table"
     elif [[ $previous_workloads == $'\n'"Not run this time"* ]]; then
