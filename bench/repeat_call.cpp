@@ -34,26 +34,33 @@ namespace {
 using kesto::bigint::Int;
 using kesto::bigint::Limb;
 
-Int randomInt(std::size_t limbs, std::mt19937_64& rng) {
-    std::vector<Limb> magnitude(limbs);
-    for (Limb& limb : magnitude) limb = static_cast<Limb>(rng());
-    magnitude.back() |= 0x80000000u;
-    return Int::fromMagnitude(magnitude.data(), magnitude.size());
-}
-
-// The same value as GMP holds it (Int's limbs are 32-bit, least significant
-// first).
-struct GmpCopy {
-    mpz_t z;
-    explicit GmpCopy(const Int& value) {
-        mpz_init(z);
-        const std::string decimal = value.toString();
-        mpz_set_str(z, decimal.c_str(), 10);
+// One random value of `limbs` limbs (top bit set), as kesto and as GMP hold
+// it, both made from the same 32-bit limbs, least significant first.
+struct Operand {
+    Int value;
+    mpz_t gmp;
+    Operand(std::size_t limbs, std::mt19937_64& rng) {
+        std::vector<Limb> magnitude(limbs);
+        for (Limb& limb : magnitude) limb = static_cast<Limb>(rng());
+        magnitude.back() |= 0x80000000u;
+        value = Int::fromMagnitude(magnitude.data(), magnitude.size());
+        mpz_init(gmp);
+        mpz_import(gmp, magnitude.size(), -1, sizeof(Limb), 0, 0, magnitude.data());
     }
-    ~GmpCopy() { mpz_clear(z); }
-    GmpCopy(const GmpCopy&) = delete;
-    GmpCopy& operator=(const GmpCopy&) = delete;
+    ~Operand() { mpz_clear(gmp); }
+    Operand(const Operand&) = delete;
+    Operand& operator=(const Operand&) = delete;
 };
+
+// GMP's decimal digits of x.
+std::string gmpText(const mpz_t x) {
+    char* digits = mpz_get_str(nullptr, 10, x);
+    std::string text(digits);
+    void (*release)(void*, std::size_t) = nullptr;
+    mp_get_memory_functions(nullptr, nullptr, &release);
+    release(digits, text.size() + 1);
+    return text;
+}
 
 }  // namespace
 
@@ -71,55 +78,56 @@ int main(int argc, char** argv) {
         return 2;
 
     std::mt19937_64 rng(limbs);
-    const Int a = randomInt(limbs, rng);
-    const Int b = what == "sqr" ? a : randomInt(limbs, rng);
+    const Operand first(limbs, rng);
+    const Operand second(limbs, rng);  // unused by sqr
+    const Int& a = first.value;
+    const Int& b = what == "sqr" ? a : second.value;
+    const mpz_t& gmpA = first.gmp;
+    const mpz_t& gmpB = what == "sqr" ? gmpA : second.gmp;
     const std::string text = a.toString();
-    const GmpCopy gmpA(a), gmpB(b);
     const auto kestoCall = [&]() -> std::uint64_t {
         if (what == "gcd") return kesto::bigint::gcd(a, b).toUlong();
         if (what == "text") return a.toString().size();
         if (what == "parse") return Int(text).toUlong();
         return a.multiply(b).toUlong();
     };
-    const auto gmpCall = [&]() -> std::uint64_t {
-        if (what == "text") {
-            char* digits = mpz_get_str(nullptr, 10, gmpA.z);
-            const std::size_t length = std::strlen(digits);
-            void (*release)(void*, std::size_t) = nullptr;
-            mp_get_memory_functions(nullptr, nullptr, &release);
-            release(digits, length + 1);
-            return length;
-        }
-        mpz_t result;
-        mpz_init(result);
+    // The result in an mpz_t initialised and cleared by the call.
+    const auto gmpResult = [&](mpz_t result) {
         if (what == "gcd")
-            mpz_gcd(result, gmpA.z, gmpB.z);
+            mpz_gcd(result, gmpA, gmpB);
         else if (what == "parse")
             mpz_set_str(result, text.c_str(), 10);
         else
-            mpz_mul(result, gmpA.z, gmpB.z);
+            mpz_mul(result, gmpA, gmpB);
+    };
+    const auto gmpCall = [&]() -> std::uint64_t {
+        if (what == "text") return gmpText(gmpA).size();
+        mpz_t result;
+        mpz_init(result);
+        gmpResult(result);
         const std::uint64_t low = mpz_getlimbn(result, 0);
         mpz_clear(result);
         return low;
     };
     const auto call = [&]() -> std::uint64_t { return gmp ? gmpCall() : kestoCall(); };
     if (gmp) {
-        // Once, whole: both libraries get the same operands and agree.
-        mpz_t expected;
-        mpz_init(expected);
-        std::string kestoResult = a.toString();
-        if (what == "gcd") {
-            mpz_gcd(expected, gmpA.z, gmpB.z);
-            kestoResult = kesto::bigint::gcd(a, b).toString();
-        } else if (what == "text" || what == "parse") {
-            mpz_set(expected, gmpA.z);
+        // Once, in decimal: both libraries get the same operands and agree.
+        std::string kestoText, gmpAnswer;
+        if (what == "text") {
+            kestoText = a.toString();
+            gmpAnswer = gmpText(gmpA);
         } else {
-            mpz_mul(expected, gmpA.z, gmpB.z);
-            kestoResult = a.multiply(b).toString();
+            kestoText = (what == "gcd"     ? kesto::bigint::gcd(a, b)
+                         : what == "parse" ? Int(text)
+                                           : a.multiply(b))
+                            .toString();
+            mpz_t result;
+            mpz_init(result);
+            gmpResult(result);
+            gmpAnswer = gmpText(result);
+            mpz_clear(result);
         }
-        const bool same = mpz_cmp(expected, GmpCopy(Int(kestoResult)).z) == 0;
-        mpz_clear(expected);
-        if (!same) {
+        if (kestoText != gmpAnswer) {
             std::fprintf(stderr, "repeat_call: kesto and GMP disagree on %s\n", what.c_str());
             return 1;
         }
