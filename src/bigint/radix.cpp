@@ -649,10 +649,18 @@ std::size_t limbsToDigits(const Limb* value, std::size_t n, std::uint32_t radix,
 std::string digitsToText(const Digit* digits, std::size_t count, std::uint32_t group) {
     const std::size_t separators = group == 0 ? 0 : (count - 1) / group;
     std::string text(count + separators, kSeparator);
+    if (group == 0) {
+        // The common case in a loop of its own: the digits, last first.
+        for (std::size_t i = 0; i < count; ++i) {
+            KESTO_ASSERT(digits[i] < 16);
+            text[count - 1 - i] = kAlphabet[digits[i]];
+        }
+        return text;
+    }
     std::size_t position = text.size();
     std::uint32_t inGroup = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        if (group != 0 && inGroup == group) {
+        if (inGroup == group) {
             text[--position] = kSeparator;
             inGroup = 0;
         }

@@ -1,5 +1,6 @@
 #include "interp/machine.h"
 
+#include <charconv>
 #include <iterator>
 #include <utility>
 
@@ -59,10 +60,13 @@ static_assert(kInstructionSet[plan::kInvokeRow].op == '!' &&
               kInstructionSet[plan::kDropRow].op == '@');
 
 // The "s" trace of one stack: one line "label (count) Top: text", or with
-// verbose the label and then one line per object from the top down.
-void printStackTrace(Output& out, const char* label, const Stack& stack, bool verbose) {
+// verbose the label and then one line per object from the top down. The
+// text is built in line, whose memory is kept from one trace to the next:
+// a traced run prints two of these at every step.
+void printStackTrace(Output& out, std::string& line, const char* label, const Stack& stack,
+                     bool verbose) {
     const std::vector<Ref<Object>>& items = stack.items();
-    std::string line = label;
+    line.assign(label);
     if (verbose) {
         line += '\n';
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
@@ -78,7 +82,8 @@ void printStackTrace(Output& out, const char* label, const Stack& stack, bool ve
         line += " (0)\n";
     } else {
         line += " (";
-        line += std::to_string(items.size());
+        char count[24];
+        line.append(count, std::to_chars(count, count + sizeof count, items.size()).ptr);
         line += ") Top: ";
         appendText(line, *items.back());
         line += '\n';
@@ -130,15 +135,17 @@ void Machine::invokeProcedure(const Procedure& procedure) {
 
 void Machine::printTraces(const Options& options, const Object& element) {
     if (options.traceStacks) {
-        printStackTrace(output, "Main stack", *mainStack, options.verboseTraces);
-        printStackTrace(output, "Aux stack", *auxStack, options.verboseTraces);
+        printStackTrace(output, traceLine_, "Main stack", *mainStack, options.verboseTraces);
+        printStackTrace(output, traceLine_, "Aux stack", *auxStack, options.verboseTraces);
     }
     if (options.traceElements) {
-        std::string line = "Next element to execute: ";
-        appendText(line, element);
-        line += '\n';
-        output.append(line);
+        traceLine_.assign("Next element to execute: ");
+        appendText(traceLine_, element);
+        traceLine_ += '\n';
+        output.append(traceLine_);
     }
+    // A trace that once showed a huge number does not keep its memory.
+    if (traceLine_.capacity() > (std::size_t{1} << 20)) traceLine_ = std::string();
 }
 
 KESTO_HOT_INLINE void Machine::execute(const Ref<Object>& element) {

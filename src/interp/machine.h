@@ -93,6 +93,8 @@ private:
 
     std::vector<Frame> queue_;
     std::vector<Ref<Instruction>> instructions_;
+    // The trace line being built, kept so that its memory is reused.
+    std::string traceLine_;
 };
 
 // The machine inside runKesto (driver.h) while it runs, else null: a

@@ -2,6 +2,13 @@
 
 namespace kesto::interp {
 
+namespace {
+// The bytes of text all procedures keep: a plain global, as the
+// interpreter has one thread.
+std::size_t keptTextBytes = 0;
+constexpr std::size_t kMostKeptTextBytes = std::size_t{1} << 24;
+}  // namespace
+
 Procedure::Procedure(std::vector<Ref<Object>> body, std::vector<std::size_t> sourcePositions)
     : Object(Kind::procedure), body_(std::move(body)), sourcePositions_(std::move(sourcePositions)) {
     const std::size_t n = body_.size();
@@ -19,6 +26,14 @@ Procedure::Procedure(std::vector<Ref<Object>> body, std::vector<std::size_t> sou
         if (after == plan::kDropRow) plan_[i] = plan::kFromAuxDrop;
     }
     if (n != 0 && plan_[n - 1] == plan::kInvokeRow) plan_[n - 1] = plan::kInvokeLast;
+}
+
+Procedure::~Procedure() { keptTextBytes -= text_.size(); }
+
+void Procedure::keepText(std::string_view text) const {
+    if (!text_.empty() || text.size() > kMostKeptTextBytes - keptTextBytes) return;
+    text_ = text;
+    keptTextBytes += text_.size();
 }
 
 }  // namespace kesto::interp

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "interp/object.h"
@@ -65,8 +67,19 @@ public:
     // The byte offset in the program text where each element of the body
     // starts, for tools that point into the text; empty when not known.
     const std::vector<std::size_t>& sourcePositions() const noexcept { return sourcePositions_; }
+    ~Procedure() override;
+    // The text form (text_form.h) once it has been written and kept, or
+    // empty. A body never changes, and neither do the numbers in it (a
+    // number held by a body is shared, so nothing changes it in place), so
+    // the text written once stands; traces write it at nearly every step.
+    const std::string& knownText() const noexcept { return text_; }
+    // Keeps text as the known text while all procedures together keep no
+    // more than a few megabytes: nested procedures would otherwise keep
+    // their text once per level.
+    void keepText(std::string_view text) const;
 
 private:
+    mutable std::string text_;
     std::vector<Ref<Object>> body_;
     std::vector<std::uint8_t> plan_;
     std::vector<std::size_t> sourcePositions_;

@@ -10,6 +10,8 @@ namespace kesto::interp {
 
 namespace {
 
+constexpr std::size_t kLongestKnownText = std::size_t{1} << 12;
+
 // Emits the text of one object; for a container, emits its opening bracket
 // and returns true so the caller walks its items.
 bool openText(std::string& out, const Object& object) {
@@ -23,7 +25,15 @@ bool openText(std::string& out, const Object& object) {
         case Object::Kind::libraryProcedure:
             out += static_cast<const LibraryProcedure&>(object).row().name;
             return false;
-        case Object::Kind::procedure: out += '['; return true;
+        case Object::Kind::procedure: {
+            const std::string& known = static_cast<const Procedure&>(object).knownText();
+            if (!known.empty()) {
+                out += known;
+                return false;
+            }
+            out += '[';
+            return true;
+        }
         case Object::Kind::stack: out += '{'; return true;
     }
     return false;
@@ -42,18 +52,33 @@ void appendText(std::string& out, const Object& object) {
     struct Cursor {
         const Object* container;
         std::size_t next;
+        std::size_t start;  // where the container's text starts in out
     };
-    std::vector<Cursor> open{{&object, 0}};
+    // The walk's own stack keeps its memory between calls: a trace writes
+    // the text of a procedure or stack at nearly every step.
+    static thread_local std::vector<Cursor> open;
+    open.assign(1, {&object, 0, out.size() - 1});
     while (!open.empty()) {
         Cursor& cursor = open.back();
         const auto& items = itemsOf(*cursor.container);
         if (cursor.next == items.size()) {
-            out += cursor.container->kind() == Object::Kind::procedure ? ']' : '}';
+            if (cursor.container->kind() == Object::Kind::procedure) {
+                out += ']';
+                // A procedure's text is kept for the next time, unless it is
+                // long enough that keeping it would cost more than writing it.
+                const std::size_t length = out.size() - cursor.start;
+                if (length <= kLongestKnownText) {
+                    static_cast<const Procedure&>(*cursor.container)
+                        .keepText(std::string_view(out).substr(cursor.start, length));
+                }
+            } else {
+                out += '}';
+            }
             open.pop_back();
             continue;
         }
         const Object& item = *items[cursor.next++];
-        if (openText(out, item)) open.push_back({&item, 0});
+        if (openText(out, item)) open.push_back({&item, 0, out.size() - 1});
     }
 }
 
