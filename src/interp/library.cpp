@@ -57,8 +57,8 @@ TopOperands numbersOnTop(Machine& machine) {
 void conditionalDrop(Machine& machine) {
     const TopOperands operands = numbersOnTop(machine);
     const bool less = operands.x->compare(*operands.y) < 0;
-    machine.mainStack->pop();
-    machine.auxStack->pop();
+    machine.mainStack->dropTop();
+    machine.auxStack->dropTop();
     (less ? machine.auxStack : machine.mainStack)->pop();
 }
 
@@ -106,12 +106,12 @@ void subtract(Machine& machine) {
     // A minuend held by the main stack alone becomes the difference where
     // it stands.
     if (!operands.x->isShared() && operands.x->subtractInPlace(*operands.y)) {
-        machine.auxStack->pop();
+        machine.auxStack->dropTop();
         return;
     }
     Ref<Rational> difference = operands.x->subtract(*operands.y);
-    machine.mainStack->pop();
-    machine.auxStack->pop();
+    machine.mainStack->dropTop();
+    machine.auxStack->dropTop();
     machine.mainStack->push(std::move(difference));
 }
 

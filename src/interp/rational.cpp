@@ -161,7 +161,11 @@ Ref<Rational> Rational::make(const Int& n, const Int& d) {
 int Rational::compare(const Rational& other) const {
     int result;
     SmallParts x, y;
-    if (smallParts(*this, x) && smallParts(other, y)) {
+    if (isSmallInteger() && other.isSmallInteger()) {
+        const std::int32_t left = smallValue();
+        const std::int32_t right = other.smallValue();
+        result = (left > right) - (left < right);
+    } else if (smallParts(*this, x) && smallParts(other, y)) {
         const std::int64_t left = x.numerator * y.denominator;
         const std::int64_t right = y.numerator * x.denominator;
         result = (left > right) - (left < right);
@@ -294,15 +298,11 @@ Ref<Rational> Rational::subtract(const Rational& subtrahend) const {
 
 bool Rational::subtractInPlace(const Rational& subtrahend) {
     KESTO_ASSERT(!isShared(), "a number others hold changes in place");
-    SmallParts x, y;
-    if (!smallParts(*this, x) || !smallParts(subtrahend, y) || x.denominator != 1 ||
-        y.denominator != 1) {
-        return false;
-    }
+    if (!isSmallInteger() || !subtrahend.isSmallInteger()) return false;
 #if KESTO_VERIFY_ENABLED
     Ref<Rational> expected = reference::subtract(*this, subtrahend);
 #endif
-    numerator_ = Int(x.numerator - y.numerator);
+    numerator_ = Int(std::int64_t{smallValue()} - subtrahend.smallValue());
 #if KESTO_VERIFY_ENABLED
     KESTO_ASSERT(sameNumber(*this, *expected), "subtract differs from the textbook form");
 #endif

@@ -3,6 +3,7 @@
 // has exactly one representation.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "bigint/bigint_int.h"
@@ -24,6 +25,13 @@ public:
     const Int& numerator() const noexcept { return numerator_; }
     const Int& denominator() const noexcept { return denominator_; }
     bool isInteger() const noexcept { return denominator_.equals(1u); }
+    // An integer within ±2^31, as loop counters, characters and digits are:
+    // the cases worth a path of their own.
+    bool isSmallInteger() const noexcept { return numerator_.fitsInt() && isInteger(); }
+    // Its value, for a small integer only.
+    std::int32_t smallValue() const noexcept {
+        return static_cast<std::int32_t>(numerator_.limbData()[0]);
+    }
 
     int compare(const Rational& other) const;
     Ref<Rational> divide(const Rational& divisor) const;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "base/checks.h"
 #include "interp/object.h"
 
 namespace kesto::interp {
@@ -21,6 +22,11 @@ public:
         Ref<Object> top = std::move(items_.back());
         items_.pop_back();
         return top;
+    }
+    // Drops the top of a stack known not to be empty.
+    void dropTop() noexcept {
+        KESTO_ASSERT(!items_.empty(), "dropping the top of an empty stack");
+        items_.pop_back();
     }
     // Pops this stack's top and pushes it onto other, as pop and push do;
     // fails on an empty stack, which it leaves unchanged.
