@@ -1,0 +1,70 @@
+#include "interp/text_form.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "interp/program.h"
+#include "interp/rational.h"
+#include "interp/stack.h"
+
+namespace kesto::interp {
+namespace {
+
+Ref<Object> number(std::int32_t n, std::int32_t d = 1) { return Rational::make(Int(n), Int(d)); }
+
+Ref<Procedure> procedure(std::vector<Ref<Object>> body) {
+    return Ref<Procedure>(new Procedure(std::move(body)));
+}
+
+std::string text(const Object& object) {
+    std::string out = ">";  // the text goes after what out already holds
+    appendText(out, object);
+    return out;
+}
+
+// A procedure keeps its text once written; the kept text, nested or not,
+// must read exactly as the walk writes it.
+TEST(TextForm, KeptProcedureTextsReadAsWritten) {
+    Ref<Procedure> inner = procedure({number(2), number(-3, 4)});
+    Ref<Procedure> outer = procedure({number(1), inner, procedure({})});
+    Ref<Stack> stack(new Stack);
+    stack->push(number(5));
+    stack->push(outer);
+
+    const std::string innerText = "[ 2/1 -3/4]";
+    const std::string outerText = "[ 1/1" + innerText + "[]]";
+    EXPECT_EQ(text(*stack), ">{ 5/1" + outerText + "}");  // walked, nested in a stack
+    EXPECT_EQ(outer->knownText(), outerText);
+    EXPECT_EQ(inner->knownText(), innerText);
+    for (int pass = 0; pass < 2; ++pass) {  // read back from what was kept
+        EXPECT_EQ(text(*stack), ">{ 5/1" + outerText + "}");
+        EXPECT_EQ(text(*outer), ">" + outerText);
+        EXPECT_EQ(text(*inner), ">" + innerText);
+    }
+}
+
+// All procedures together keep at most 16 MiB of text, and a procedure
+// gives its share back when it goes.
+TEST(TextForm, KeptTextsStayWithinTheirBudget) {
+    const std::string eightMiB(std::size_t{1} << 23, '[');
+    Ref<Procedure> first = procedure({});
+    Ref<Procedure> second = procedure({});
+    Ref<Procedure> third = procedure({});
+    first->keepText(eightMiB);
+    second->keepText(eightMiB);
+    third->keepText("[]");
+    EXPECT_EQ(first->knownText().size(), eightMiB.size());
+    EXPECT_EQ(second->knownText().size(), eightMiB.size());
+    EXPECT_EQ(third->knownText(), "");
+    EXPECT_EQ(text(*third), ">[]");  // written by the walk all the same
+
+    first = Ref<Procedure>();
+    third->keepText("[]");
+    EXPECT_EQ(third->knownText(), "[]");
+}
+
+}  // namespace
+}  // namespace kesto::interp
