@@ -11,6 +11,7 @@ namespace kesto::interp {
 namespace {
 
 constexpr std::size_t kLongestKnownText = std::size_t{1} << 12;
+constexpr std::size_t kMostKeptCursors = std::size_t{1} << 12;
 
 // Emits the text of one object; for a container, emits its opening bracket
 // and returns true so the caller walks its items.
@@ -54,9 +55,11 @@ void appendText(std::string& out, const Object& object) {
         std::size_t next;
         std::size_t start;  // where the container's text starts in out
     };
-    // The walk's own stack keeps its memory between calls: a trace writes
-    // the text of a procedure or stack at nearly every step.
-    static thread_local std::vector<Cursor> open;
+    // The walk's own stack keeps its memory between calls, as a trace
+    // writes the text of a procedure or stack at nearly every step: a plain
+    // static, as the interpreter has one thread. appendText is never
+    // re-entered (no text form calls it back).
+    static std::vector<Cursor> open;
     open.assign(1, {&object, 0, out.size() - 1});
     while (!open.empty()) {
         Cursor& cursor = open.back();
@@ -80,6 +83,9 @@ void appendText(std::string& out, const Object& object) {
         const Object& item = *items[cursor.next++];
         if (openText(out, item)) open.push_back({&item, 0, out.size() - 1});
     }
+    // The text of a structure nested a million deep does not keep the
+    // memory of its walk for the rest of the run.
+    if (open.capacity() > kMostKeptCursors) open = std::vector<Cursor>();
 }
 
 }  // namespace kesto::interp

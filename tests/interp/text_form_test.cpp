@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,31 @@ TEST(TextForm, KeptProcedureTextsReadAsWritten) {
         EXPECT_EQ(text(*stack), ">{ 5/1" + outerText + "}");
         EXPECT_EQ(text(*outer), ">" + outerText);
         EXPECT_EQ(text(*inner), ">" + innerText);
+    }
+
+    // Walked first as the object itself rather than inside a stack.
+    Ref<Procedure> fresh = procedure({number(7), procedure({number(8)})});
+    EXPECT_EQ(text(*fresh), ">[ 7/1[ 8/1]]");
+    EXPECT_EQ(fresh->knownText(), "[ 7/1[ 8/1]]");
+}
+
+// A procedure whose text is longer than 4 KiB is written out every time,
+// while the short procedures inside it keep theirs.
+TEST(TextForm, LongProcedureTextsAreNotKept) {
+    std::vector<Ref<Object>> body;
+    std::string expected = "[";
+    for (int i = 0; i < 400; ++i) {  // " 12345678/1" 400 times: 4,400 characters
+        body.push_back(number(12345678));
+        expected += " 12345678/1";
+    }
+    Ref<Procedure> inner = procedure({number(1, 3)});
+    body.push_back(inner);
+    expected += "[ 1/3]]";
+    Ref<Procedure> longOne = procedure(std::move(body));
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(text(*longOne), ">" + expected);
+        EXPECT_EQ(longOne->knownText(), "");
+        EXPECT_EQ(inner->knownText(), "[ 1/3]");
     }
 }
 
