@@ -161,11 +161,7 @@ Ref<Rational> Rational::make(const Int& n, const Int& d) {
 int Rational::compare(const Rational& other) const {
     int result;
     SmallParts x, y;
-    if (isSmallInteger() && other.isSmallInteger()) {
-        const std::int32_t left = smallValue();
-        const std::int32_t right = other.smallValue();
-        result = (left > right) - (left < right);
-    } else if (smallParts(*this, x) && smallParts(other, y)) {
+    if (smallParts(*this, x) && smallParts(other, y)) {
         const std::int64_t left = x.numerator * y.denominator;
         const std::int64_t right = y.numerator * x.denominator;
         result = (left > right) - (left < right);
