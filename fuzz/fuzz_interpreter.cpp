@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -95,9 +96,10 @@ struct Outcome {
     std::string error;  // the message, without "Error: "
 };
 
-std::size_t numberLimbs(const Object* object) {
-    if (!object || object->kind() != Object::Kind::rational) return 0;
-    const auto& number = static_cast<const Rational&>(*object);
+std::size_t numberLimbs(const Value* value) {
+    if (!value || !value->isNumber()) return 0;
+    if (value->isSmallInteger()) return 4;  // two limbs each, as Int holds it
+    const auto& number = value->as<Rational>();
     return number.numerator().length() + number.denominator().length();
 }
 
@@ -114,8 +116,9 @@ class TextCosts {
 public:
     explicit TextCosts(std::uint64_t& walked) : walked_(walked) {}
 
-    TextCost of(const Object& root) {
-        if (!isContainer(root)) return leaf(root);
+    TextCost of(const Value& rootValue) {
+        if (!isContainer(rootValue)) return leaf(rootValue);
+        const Object& root = *rootValue.object();
         if (auto found = memo_.find(&root); found != memo_.end()) return found->second;
         struct Frame {
             const Object* container;
@@ -126,7 +129,7 @@ public:
         TextCost result;
         while (!open.empty()) {
             Frame& frame = open.back();
-            const auto& items = itemsOf(*frame.container);
+            const std::span<const Value> items = itemsOf(*frame.container);
             if (frame.next == items.size()) {
                 const TextCost cost = frame.cost;
                 memo_[frame.container] = cost;
@@ -138,30 +141,30 @@ public:
                 }
                 continue;
             }
-            const Object& item = *items[frame.next++];
+            const Value& item = items[frame.next++];
             ++walked_;
             if (!isContainer(item)) {
                 add(frame.cost, leaf(item));
-            } else if (auto found = memo_.find(&item); found != memo_.end()) {
+            } else if (auto found = memo_.find(item.object()); found != memo_.end()) {
                 add(frame.cost, found->second);
             } else {
-                open.push_back({&item, 0, {2, 2}});
+                open.push_back({item.object(), 0, {2, 2}});
             }
         }
         return result;
     }
 
 private:
-    static bool isContainer(const Object& object) {
-        return object.kind() == Object::Kind::procedure || object.kind() == Object::Kind::stack;
+    static bool isContainer(const Value& value) {
+        return value.holds(Object::Kind::procedure) || value.holds(Object::Kind::stack);
     }
-    static const std::vector<Ref<Object>>& itemsOf(const Object& container) {
+    static std::span<const Value> itemsOf(const Object& container) {
         if (container.kind() == Object::Kind::procedure)
             return static_cast<const Procedure&>(container).body();
         return static_cast<const Stack&>(container).items();
     }
-    static TextCost leaf(const Object& object) {
-        if (object.kind() != Object::Kind::rational) return {4, 4};
+    static TextCost leaf(const Value& object) {
+        if (!object.isNumber()) return {4, 4};
         // Ten decimal digits per limb at most, a space, a sign and a slash;
         // the conversion takes time quadratic in the limbs, and a fixed
         // part that dwarfs the bytes of a small number.
@@ -180,14 +183,14 @@ private:
 
 class GuardedRun {
 public:
-    GuardedRun(Machine& interp, const Options& options, const std::vector<Ref<Object>>& program)
+    GuardedRun(Machine& interp, const Options& options, const std::vector<Value>& program)
         : interp_(interp), options_(options) {
         // The element trace prints the next element, which is a top-level
         // element or lies inside one: the dearest of those bounds it.
         if (options.traceElements) {
             TextCosts costs(traceWork_);
             for (const auto& element : program) {
-                const TextCost cost = costs.of(*element);
+                const TextCost cost = costs.of(element);
                 elementTraceWork_ = std::max(elementTraceWork_, cost.work + cost.bytes);
             }
         }
@@ -198,13 +201,13 @@ public:
         const Stack& main = *interp_.mainStack;
         const Stack& aux = *interp_.auxStack;
         auxBefore_ = aux.size();
-        const Object* top = main.top();
+        const Value* top = main.top();
         if (top && top->kind() == Object::Kind::libraryProcedure &&
-            static_cast<const LibraryProcedure*>(top)->number() <= 3) {
+            top->as<LibraryProcedure>().number() <= 3) {
             // Arithmetic on x (below the procedure) and y (aux top) may be
             // about to run; its cost grows with the square of their size.
             const std::size_t lx =
-                main.size() >= 2 ? numberLimbs(main.items()[main.size() - 2].get()) : 0;
+                main.size() >= 2 ? numberLimbs(&main.items()[main.size() - 2]) : 0;
             const std::uint64_t l = lx + numberLimbs(aux.top());
             work_ += kSquareWork * l * l;
         }
@@ -218,7 +221,7 @@ public:
             for (const Stack* stack : {&main, &aux}) {
                 if (options_.verboseTraces) {
                     for (const auto& item : stack->items()) {
-                        const TextCost cost = costs.of(*item);
+                        const TextCost cost = costs.of(item);
                         trace.bytes += cost.bytes;
                         trace.work += cost.work;
                     }
@@ -297,7 +300,7 @@ private:
 class GuardedSteps final : public RunHooks {
 public:
     explicit GuardedSteps(std::uint64_t budget) noexcept : budget_(budget) {}
-    void loaded(const std::vector<Ref<Object>>& program) override { program_ = program; }
+    void loaded(const std::vector<Value>& program) override { program_ = program; }
     int run(Machine& interp, const Options& options) override {
         GuardedRun guard(interp, options, program_);
         for (std::uint64_t step = 0; step < budget_; ++step) {
@@ -317,7 +320,7 @@ public:
 
 private:
     std::uint64_t budget_;
-    std::vector<Ref<Object>> program_;
+    std::vector<Value> program_;
 };
 
 bool isValidUtf8(std::string_view text) {

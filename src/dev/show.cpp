@@ -1,5 +1,6 @@
 #include "dev/show.h"
 
+#include <span>
 #include <vector>
 
 #include "interp/program.h"
@@ -11,15 +12,23 @@ namespace {
 
 using interp::Object;
 
-const std::vector<interp::Ref<Object>>* itemsOf(const Object& object) {
-    if (object.kind() == Object::Kind::procedure)
-        return &static_cast<const interp::Procedure&>(object).body();
-    if (object.kind() == Object::Kind::stack)
-        return &static_cast<const interp::Stack&>(object).items();
-    return nullptr;
+bool isContainer(const interp::Value& value) {
+    return value.holds(Object::Kind::procedure) || value.holds(Object::Kind::stack);
 }
 
-void appendAtom(std::string& out, const Object& object) {
+// The items of a procedure or stack.
+std::span<const interp::Value> itemsOf(const Object& container) {
+    if (container.kind() == Object::Kind::procedure)
+        return static_cast<const interp::Procedure&>(container).body();
+    return static_cast<const interp::Stack&>(container).items();
+}
+
+void appendAtom(std::string& out, const interp::Value& value) {
+    if (value.isSmallInteger()) {
+        out += std::to_string(value.smallValue());
+        return;
+    }
+    const Object& object = *value.object();
     switch (object.kind()) {
         case Object::Kind::instruction:
             out += static_cast<const interp::Instruction&>(object).op();
@@ -53,32 +62,36 @@ bool cut(std::string& out, std::size_t maxBytes) {
 
 }  // namespace
 
-std::string showObject(const Object& object, std::size_t maxBytes) {
+std::string showObject(const interp::Value& value, std::size_t maxBytes) {
     std::string out;
+    if (!isContainer(value)) {
+        appendAtom(out, value);
+        cut(out, maxBytes);
+        return out;
+    }
     struct Cursor {
-        const Object* object;
+        const Object* container;
         std::size_t next;
     };
-    std::vector<Cursor> open{{&object, 0}};
+    std::vector<Cursor> open{{value.object(), 0}};
     while (!open.empty()) {
         if (cut(out, maxBytes)) return out;
         Cursor& cursor = open.back();
-        const auto* items = itemsOf(*cursor.object);
-        if (items == nullptr) {
-            appendAtom(out, *cursor.object);
-            open.pop_back();
-            continue;
-        }
-        bool procedure = cursor.object->kind() == Object::Kind::procedure;
+        const std::span<const interp::Value> items = itemsOf(*cursor.container);
+        bool procedure = cursor.container->kind() == Object::Kind::procedure;
         if (cursor.next == 0) out += procedure ? '[' : '{';
-        if (cursor.next == items->size()) {
+        if (cursor.next == items.size()) {
             out += procedure ? ']' : '}';
             open.pop_back();
             continue;
         }
         if (cursor.next != 0) out += ' ';
-        const Object* item = (*items)[cursor.next++].get();
-        open.push_back({item, 0});
+        const interp::Value& item = items[cursor.next++];
+        if (isContainer(item)) {
+            open.push_back({item.object(), 0});
+        } else {
+            appendAtom(out, item);
+        }
     }
     cut(out, maxBytes);
     return out;
@@ -95,7 +108,7 @@ std::string showStack(const interp::Stack& stack, std::size_t maxBytes) {
     std::string out;
     for (const auto& item : stack.items()) {
         if (!out.empty()) out += ' ';
-        out += showObject(*item, maxBytes);
+        out += showObject(item, maxBytes);
         if (cut(out, maxBytes)) break;
     }
     return out;

@@ -8,12 +8,13 @@
 
 #include "interp/object.h"
 #include "interp/stack.h"
+#include "interp/value.h"
 
 namespace kesto::dev {
 
 // Cut after about maxBytes with "...". Nested objects are walked with a
 // work list, so any depth is fine.
-std::string showObject(const interp::Object& object, std::size_t maxBytes = 200);
+std::string showObject(const interp::Value& value, std::size_t maxBytes = 200);
 
 // "main stack (3), top: {Lib3 Lib2 Lib1 Lib0}", or "aux stack (0)".
 std::string showStackTop(const char* name, const interp::Stack& stack);

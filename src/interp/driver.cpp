@@ -86,7 +86,7 @@ int runKesto(const std::vector<std::string>& args, ByteSource& input, ByteSink& 
             return;
         }
         std::vector<std::size_t> positions;
-        std::vector<Ref<Object>> program =
+        std::vector<Value> program =
             parseProgram(machine->reader.readProgramText(), *machine, &positions);
         hooks.loaded(program);
         machine->setProgram(std::move(program), std::move(positions));

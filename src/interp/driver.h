@@ -22,7 +22,7 @@ class RunHooks {
 public:
     virtual ~RunHooks() = default;
     // The program as parsed, just before it is loaded.
-    virtual void loaded(const std::vector<Ref<Object>>& program) { static_cast<void>(program); }
+    virtual void loaded(const std::vector<Value>& program) { static_cast<void>(program); }
     // Runs the loaded program and returns the exit status of a run that
     // raised no error. By default: to the end, status 0.
     virtual int run(Machine& machine, const Options& options);

@@ -1,5 +1,6 @@
 #include "interp/library.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <vector>
@@ -12,61 +13,150 @@ namespace kesto::interp {
 
 namespace {
 
-Ref<Rational> integer(Int value) { return Ref<Rational>(new Rational(std::move(value))); }
+// An integer result: held in the slot when it fits there.
+[[gnu::noinline]] Value integerObject(std::int64_t n) {
+    return Value(Ref<Rational>(new Rational(Int(n))));
+}
 
-Ref<Rational> count(std::size_t n) { return integer(Int::create(std::uint64_t{n})); }
+Value integer(std::int64_t n) {
+    if (n >= INT32_MIN && n <= INT32_MAX) return Value::smallInteger(static_cast<std::int32_t>(n));
+    return integerObject(n);
+}
+
+Value integer(Int n) {
+    if (n.fitsInt()) return Value::smallInteger(n.toInt());
+    return Value(Ref<Rational>(new Rational(std::move(n))));
+}
+
+Value count(std::size_t n) {
+    if (n <= INT32_MAX) return Value::smallInteger(static_cast<std::int32_t>(n));
+    return integer(Int::create(std::uint64_t{n}));
+}
+
+// A number operand as a Rational, for the general operations: the object the
+// value holds, or a small integer made into one here. It must not outlive
+// the value.
+class Number {
+public:
+    explicit Number(const Value& value)
+        : made_(Int(value.isSmallInteger() ? value.smallValue() : 0)),
+          number_(value.isSmallInteger() ? &made_ : &value.as<Rational>()) {}
+    const Rational& operator*() const noexcept { return *number_; }
+    const Rational* operator->() const noexcept { return number_; }
+
+private:
+    Rational made_;  // unused when the value holds a Rational
+    const Rational* number_;
+};
+
+bool bothSmall(const Value& x, const Value& y) { return x.isSmallInteger() && y.isSmallInteger(); }
+
+[[noreturn]] void divisionByZero() { throw ProgramRuntimeException("Division by zero"); }
+
+#if KESTO_VERIFY_ENABLED
+// The checked build recomputes each result of the paths for two small
+// integers by Rational's general operations.
+bool sameNumber(const Value& value, const Rational& expected) {
+    const Number number(value);
+    return number->numerator().equals(expected.numerator()) &&
+           number->denominator().equals(expected.denominator());
+}
+#endif
 
 struct Operands {
-    Ref<Rational> x;  // from the main stack
-    Ref<Rational> y;  // from the aux stack
+    Value x;  // from the main stack
+    Value y;  // from the aux stack
 };
 
 // Pops the main stack, then the aux stack, and checks that both objects are
 // numbers (the main stack's first).
 Operands popOperands(Machine& machine) {
-    Ref<Object> x = machine.mainStack->pop();
-    Ref<Object> y = machine.auxStack->pop();
-    if (x->kind() != Object::Kind::rational)
-        throw ProgramRuntimeException("Object on the main stack is not a number");
-    if (y->kind() != Object::Kind::rational) {
+    Value x = machine.mainStack->pop();
+    Value y = machine.auxStack->pop();
+    if (!x.isNumber()) throw ProgramRuntimeException("Object on the main stack is not a number");
+    if (!y.isNumber()) {
         throw ProgramRuntimeException("Object on the auxiliary stack is not a number");
     }
-    return {std::move(x).downcast<Rational>(), std::move(y).downcast<Rational>()};
+    return {std::move(x), std::move(y)};
 }
 
 // The numbers on top of the main and aux stacks, where they stand. Lib0 and
 // Lib3 work on them there; when either top is no number, or a stack is
 // empty, this raises the error popping them would.
 struct TopOperands {
-    Rational* x;  // the main stack's top
-    Rational* y;  // the aux stack's top
+    Value* x;  // the main stack's top
+    Value* y;  // the aux stack's top
 };
 
 TopOperands numbersOnTop(Machine& machine) {
-    Object* x = machine.mainStack->top();
-    Object* y = machine.auxStack->top();
-    if (!x || !y || x->kind() != Object::Kind::rational || y->kind() != Object::Kind::rational) {
+    Value* x = machine.mainStack->topSlot();
+    Value* y = machine.auxStack->topSlot();
+    if (!x || !y || !x->isNumber() || !y->isNumber()) {
         popOperands(machine);
         KESTO_ASSERT(false, "popOperands accepted what numbersOnTop refused");
         std::abort();
     }
-    return {static_cast<Rational*>(x), static_cast<Rational*>(y)};
+    return {x, y};
 }
 
-// Lib0: x < y drops the aux stack's top, otherwise the main stack's.
-void conditionalDrop(Machine& machine) {
+// Lib0: x < y drops the aux stack's top, otherwise the main stack's. Two
+// small integers are compared here; anything else, errors included, takes
+// the general path.
+void dropLoser(Machine& machine, bool less) {
+    (less ? machine.auxStack : machine.mainStack)->pop();
+}
+
+[[gnu::noinline]] void conditionalDropInGeneral(Machine& machine) {
     const TopOperands operands = numbersOnTop(machine);
-    const bool less = operands.x->compare(*operands.y) < 0;
+    const bool less = Number(*operands.x)->compare(*Number(*operands.y)) < 0;
     machine.mainStack->dropTop();
     machine.auxStack->dropTop();
-    (less ? machine.auxStack : machine.mainStack)->pop();
+    dropLoser(machine, less);
+}
+
+void conditionalDrop(Machine& machine) {
+    const Value* x = machine.mainStack->top();
+    const Value* y = machine.auxStack->top();
+    if (!x || !y || !bothSmall(*x, *y)) return conditionalDropInGeneral(machine);
+    const bool less = x->smallValue() < y->smallValue();
+#if KESTO_VERIFY_ENABLED
+    KESTO_ASSERT(less == (Number(*x)->compare(*Number(*y)) < 0),
+                 "Lib0 on small integers differs from compare");
+#endif
+    machine.mainStack->dropUncounted();
+    machine.auxStack->dropUncounted();
+    dropLoser(machine, less);
 }
 
 void floorDivision(Machine& machine) {
     Operands operands = popOperands(machine);
-    Ref<Rational> remainder;
-    Int q = operands.x->floorDivMod(*operands.y, remainder);
-    machine.mainStack->push(integer(std::move(q)));
+    Value quotient;
+    Value remainder;
+    if (bothSmall(operands.x, operands.y)) {
+        const std::int64_t x = operands.x.smallValue();
+        const std::int64_t y = operands.y.smallValue();
+        if (y == 0) divisionByZero();
+        // The remainder takes the divisor's sign, and |r| < |y| fits.
+        std::int64_t q = x / y;
+        std::int64_t r = x % y;
+        if (r != 0 && (r < 0) != (y < 0)) {
+            --q;
+            r += y;
+        }
+        quotient = integer(q);
+        remainder = Value::smallInteger(static_cast<std::int32_t>(r));
+#if KESTO_VERIFY_ENABLED
+        Ref<Rational> expected;
+        const Int q2 = Number(operands.x)->floorDivMod(*Number(operands.y), expected);
+        KESTO_ASSERT(sameNumber(quotient, Rational(q2)) && sameNumber(remainder, *expected),
+                     "Lib1 on small integers differs from floorDivMod");
+#endif
+    } else {
+        Ref<Rational> rest;
+        quotient = integer(Number(operands.x)->floorDivMod(*Number(operands.y), rest));
+        remainder = Value(std::move(rest));
+    }
+    machine.mainStack->push(std::move(quotient));
     machine.auxStack->push(std::move(remainder));
 }
 
@@ -79,8 +169,8 @@ void readLineAsNumber(Machine& machine) {
     Int a;
     Int b;
     continuedFractionValue(terms, a, b);
-    if (b.isZero()) throw ProgramRuntimeException("Division by zero");
-    machine.mainStack->push(Rational::makeCanonical(std::move(a), std::move(b)));
+    if (b.isZero()) divisionByZero();
+    machine.mainStack->push(Value(Rational::makeCanonical(std::move(a), std::move(b))));
 }
 
 // Lib5: one character, or the newline constant at the end of a line.
@@ -88,7 +178,7 @@ void readCharacter(Machine& machine) {
     std::uint32_t code = 0;
     switch (machine.reader.readCharacter(code)) {
         case ConsoleReader::Next::character:
-            machine.mainStack->push(integer(Int::create(code)));
+            machine.mainStack->push(integer(std::int64_t{code}));
             break;
         case ConsoleReader::Next::lineEnd: machine.mainStack->push(machine.newline); break;
         case ConsoleReader::Next::endOfInput: break;
@@ -98,21 +188,39 @@ void readCharacter(Machine& machine) {
 // Lib2 and Lib3: arithmetic on x and y.
 void divide(Machine& machine) {
     Operands operands = popOperands(machine);
-    machine.mainStack->push(operands.x->divide(*operands.y));
+    if (bothSmall(operands.x, operands.y) && operands.y.smallValue() != 0 &&
+        operands.x.smallValue() % operands.y.smallValue() == 0) {
+        // An exact quotient; -2^31 / -1 is the one that does not fit 32 bits.
+        Value quotient = integer(std::int64_t{operands.x.smallValue()} / operands.y.smallValue());
+#if KESTO_VERIFY_ENABLED
+        KESTO_ASSERT(sameNumber(quotient, *Number(operands.x)->divide(*Number(operands.y))),
+                     "Lib2 on small integers differs from divide");
+#endif
+        machine.mainStack->push(std::move(quotient));
+        return;
+    }
+    machine.mainStack->push(Value(Number(operands.x)->divide(*Number(operands.y))));
+}
+
+// Lib3: the difference takes the minuend's place on the main stack.
+[[gnu::noinline]] void subtractInGeneral(Machine& machine) {
+    const TopOperands operands = numbersOnTop(machine);
+    Value difference(Number(*operands.x)->subtract(*Number(*operands.y)));
+    *operands.x = std::move(difference);
+    machine.auxStack->dropTop();
 }
 
 void subtract(Machine& machine) {
-    const TopOperands operands = numbersOnTop(machine);
-    // A minuend held by the main stack alone becomes the difference where
-    // it stands.
-    if (!operands.x->isShared() && operands.x->subtractInPlace(*operands.y)) {
-        machine.auxStack->dropTop();
-        return;
-    }
-    Ref<Rational> difference = operands.x->subtract(*operands.y);
-    machine.mainStack->dropTop();
-    machine.auxStack->dropTop();
-    machine.mainStack->push(std::move(difference));
+    Value* x = machine.mainStack->topSlot();
+    const Value* y = machine.auxStack->top();
+    if (!x || !y || !bothSmall(*x, *y)) return subtractInGeneral(machine);
+    Value difference = integer(std::int64_t{x->smallValue()} - y->smallValue());
+#if KESTO_VERIFY_ENABLED
+    KESTO_ASSERT(sameNumber(difference, *Number(*x)->subtract(*Number(*y))),
+                 "Lib3 on small integers differs from subtract");
+#endif
+    *x = std::move(difference);
+    machine.auxStack->dropUncounted();
 }
 
 // Lib6 and Lib7: the depths of the stacks.
@@ -130,7 +238,7 @@ constexpr int kLibraryStacks = 3;
 }  // namespace
 
 void startLibrary(Machine& machine) {
-    machine.newline = integer(Int::create(std::int32_t{10}));
+    machine.newline = Value::smallInteger(10);
     // Each stack gets its procedures from the highest number down, so the
     // lowest ends on top; the stacks go onto the main stack the same way.
     Ref<Stack> stacks[kLibraryStacks] = {Ref<Stack>(new Stack), Ref<Stack>(new Stack),

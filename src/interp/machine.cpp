@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <iterator>
+#include <span>
 #include <utility>
 
 #include "interp/program.h"
@@ -27,10 +28,18 @@ namespace {
 // the tops cannot simply be exchanged (a stack is empty, and the error must
 // come from the same pop). Kept out of the run loop, which inlines the rest.
 [[gnu::noinline]] void swapThroughPops(Machine& m) {
-    Ref<Object> a = m.auxStack->pop();
-    Ref<Object> b = m.mainStack->pop();
+    Value a = m.auxStack->pop();
+    Value b = m.mainStack->pop();
     m.auxStack->push(std::move(b));
     m.mainStack->push(std::move(a));
+}
+
+// A number that is a small integer n writes the one character n; output
+// ends at U+0000, so 0 writes nothing.
+void writeCharacter(Output& out, std::int32_t n) {
+    std::string text;
+    Rational::appendIntegerText(text, n);
+    if (n != 0) out.append(text);
 }
 
 // The instruction set. The machine's state is its stacks and queue; an
@@ -65,13 +74,13 @@ static_assert(kInstructionSet[plan::kInvokeRow].op == '!' &&
 // a traced run prints two of these at every step.
 void printStackTrace(Output& out, std::string& line, const char* label, const Stack& stack,
                      bool verbose) {
-    const std::vector<Ref<Object>>& items = stack.items();
+    const std::span<const Value> items = stack.items();
     line.assign(label);
     if (verbose) {
         line += '\n';
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
             line += "   ";
-            appendText(line, **it);
+            appendText(line, *it);
             line += '\n';
             if (line.size() >= (1 << 16)) {
                 out.append(line);
@@ -85,7 +94,7 @@ void printStackTrace(Output& out, std::string& line, const char* label, const St
         char count[24];
         line.append(count, std::to_chars(count, count + sizeof count, items.size()).ptr);
         line += ") Top: ";
-        appendText(line, *items.back());
+        appendText(line, items.back());
         line += '\n';
     }
     out.append(line);
@@ -108,7 +117,7 @@ const Ref<Instruction>* Machine::instruction(char op) const noexcept {
     return nullptr;
 }
 
-void Machine::setProgram(std::vector<Ref<Object>> elements, std::vector<std::size_t> positions) {
+void Machine::setProgram(std::vector<Value> elements, std::vector<std::size_t> positions) {
     queue_.clear();
     if (!elements.empty()) {
         invokeProcedure(*Ref<Procedure>(new Procedure(std::move(elements), std::move(positions))));
@@ -127,13 +136,13 @@ std::size_t Machine::nextElementPosition() const noexcept {
 }
 
 void Machine::invokeProcedure(const Procedure& procedure) {
-    const std::vector<Ref<Object>>& body = procedure.body();
+    const std::vector<Value>& body = procedure.body();
     if (body.empty()) return;
     queue_.push_back(
         {Ref<Procedure>(const_cast<Procedure*>(&procedure)), body.data(), body.data() + body.size()});
 }
 
-void Machine::printTraces(const Options& options, const Object& element) {
+void Machine::printTraces(const Options& options, const Value& element) {
     if (options.traceStacks) {
         printStackTrace(output, traceLine_, "Main stack", *mainStack, options.verboseTraces);
         printStackTrace(output, traceLine_, "Aux stack", *auxStack, options.verboseTraces);
@@ -148,8 +157,8 @@ void Machine::printTraces(const Options& options, const Object& element) {
     if (traceLine_.capacity() > (std::size_t{1} << 20)) traceLine_ = std::string();
 }
 
-KESTO_HOT_INLINE void Machine::execute(const Ref<Object>& element) {
-    switch (element->runCode()) {
+KESTO_HOT_INLINE void Machine::execute(const Value& element) {
+    switch (element.runCode()) {
         case 0: kInstructionSet[0].execute(*this); break;
         case 1: kInstructionSet[1].execute(*this); break;
         case 2: kInstructionSet[2].execute(*this); break;
@@ -162,27 +171,23 @@ KESTO_HOT_INLINE void Machine::execute(const Ref<Object>& element) {
     }
 }
 
-void Machine::invoke(Ref<Object> object) {
-    switch (object->kind()) {
-        case Object::Kind::procedure:
-            invokeProcedure(static_cast<const Procedure&>(*object));
-            break;
-        case Object::Kind::stack: {
-            // Hold the aux stack: invoking may not replace it, but the
-            // reference must outlive the pushes either way.
-            Ref<Stack> aux = auxStack;
-            static_cast<Stack&>(*object).invoke(*aux);
-            break;
-        }
+void Machine::invoke(Value object) {
+    if (object.isSmallInteger()) {
+        writeCharacter(output, object.smallValue());
+        return;
+    }
+    switch (object.kind()) {
+        case Object::Kind::procedure: invokeProcedure(object.as<Procedure>()); break;
+        case Object::Kind::stack: const_cast<Stack&>(object.as<Stack>()).invoke(*auxStack); break;
         case Object::Kind::rational: {
-            std::string text = static_cast<const Rational&>(*object).toText();
+            std::string text = object.as<Rational>().toText();
             // Output ends at the first U+0000.
             output.append(std::string_view(
                 text.data(), text.find('\0') == std::string::npos ? text.size() : text.find('\0')));
             break;
         }
         case Object::Kind::libraryProcedure:
-            static_cast<const LibraryProcedure&>(*object).row().invoke(*this);
+            object.as<LibraryProcedure>().row().invoke(*this);
             break;
         case Object::Kind::instruction: break;  // instructions never stand on a stack
     }
@@ -209,7 +214,7 @@ void Machine::runAfterFrame(Action&& action) {
         // the failing element where every other failure leaves it: just
         // before the front of the queue. The slot popped above is still
         // reserved, so this push allocates nothing.
-        const Ref<Object>* end = finished->body().data() + finished->body().size();
+        const Value* end = finished->body().data() + finished->body().size();
         queue_.push_back({std::move(finished), end, end});
         throw;
     }
@@ -221,13 +226,13 @@ bool Machine::runStepByStep(const Options& options, std::uint64_t stepLimit) {
     while (!queue_.empty()) {
         if (stepLimit != 0 && steps++ == stepLimit) return false;
         Frame& frame = queue_.back();
-        const Ref<Object>& element = *frame.next++;
+        const Value& element = *frame.next++;
         if (frame.next != frame.end) {
-            printTraces(options, *element);
+            printTraces(options, element);
             execute(element);
         } else {
             runAfterFrame([&] {
-                printTraces(options, *element);
+                printTraces(options, element);
                 execute(element);
             });
         }
@@ -235,16 +240,16 @@ bool Machine::runStepByStep(const Options& options, std::uint64_t stepLimit) {
     return true;
 }
 
-void Machine::invokeLast(Ref<Object> target) {
-    if (target->kind() != Object::Kind::procedure) {
+void Machine::invokeLast(Value target) {
+    if (!target.holds(Object::Kind::procedure)) {
         runAfterFrame([&] { invoke(std::move(target)); });
         return;
     }
     // A procedure invoked by the last element of a body takes over its
     // frame, as a loop that ends by invoking itself does at every round.
     // Invoking a procedure cannot fail.
-    Ref<Procedure> callee = std::move(target).downcast<Procedure>();
-    const std::vector<Ref<Object>>& body = callee->body();
+    Ref<Procedure> callee = std::move(target).takeObject<Procedure>();
+    const std::vector<Value>& body = callee->body();
     if (body.empty()) {
         queue_.pop_back();
         return;
@@ -255,65 +260,96 @@ void Machine::invokeLast(Ref<Object> target) {
     frame.procedure = std::move(callee);
 }
 
-KESTO_HOT_INLINE bool Machine::invokeEnters(Ref<Object>&& target) {
-    if (target->kind() != Object::Kind::procedure) {
-        invoke(std::move(target));
-        return false;
+// Invokes what is not a procedure. Library procedures and stacks, which
+// loops invoke at nearly every round, are dispatched here; numbers, which
+// write text, go to invoke.
+KESTO_HOT_INLINE void Machine::invokeOther(Value& target) {
+    if (target.holdsObject()) {
+        switch (target.object()->kind()) {
+            case Object::Kind::libraryProcedure:
+                target.as<LibraryProcedure>().row().invoke(*this);
+                return;
+            case Object::Kind::stack:
+                const_cast<Stack&>(target.as<Stack>()).invoke(*auxStack);
+                return;
+            default: break;
+        }
     }
-    invokeProcedure(static_cast<const Procedure&>(*target));
-    return true;
+    invoke(std::move(target));
 }
 
 // Runs the innermost frame until the queue changes: the frame ends, enters
-// a procedure or hands itself over to one. Its cursor stays in registers and
-// goes to the frame before each step, where failedElementPosition looks.
-// The body's plan runs "<" followed by "!" or "@" as one step that takes the
-// aux stack's top straight to invoke, or drops it: the same as pushing it
-// onto the main stack and popping it again. "<!" is how every procedure
-// kept on the aux stack is called, and "<@" how an unwanted one is dropped.
+// a procedure or hands itself over to one. Its cursors stay in registers;
+// the frame learns where the run stands when it is left, and when a step
+// fails (failedElementPosition looks there): next is always just past the
+// element running. The plan ends with kEnd, so no step tests for the end.
+// The plan runs "<" followed by "!" or "@" as one step that takes the aux
+// stack's top straight to invoke, or drops it: the same as pushing it onto
+// the main stack and popping it again. "<!" is how every procedure kept on
+// the aux stack is called, and "<@" how an unwanted one is dropped.
 KESTO_HOT_INLINE void Machine::runFrame() {
     Frame& frame = queue_.back();
-    const Ref<Object>* const end = frame.end;
-    const Ref<Object>* next = frame.next;
+    const Value* next = frame.next;
     const std::uint8_t* step = frame.procedure->plan() + (next - frame.procedure->body().data());
-    for (;;) {
-        if (next == end) {
-            queue_.pop_back();
-            return;
-        }
-        const Ref<Object>& element = *next;
-        frame.next = ++next;
-        switch (*step++) {
-            case plan::kInvokeRow:
-                if (invokeEnters(mainStack->pop())) return;
-                continue;
-            case 1: kInstructionSet[1].execute(*this); continue;
-            case 2: kInstructionSet[2].execute(*this); continue;
-            case 3: kInstructionSet[3].execute(*this); continue;
-            case 4: kInstructionSet[4].execute(*this); continue;
-            case 5: kInstructionSet[5].execute(*this); continue;
-            case 6: kInstructionSet[6].execute(*this); continue;
-            case plan::kPushItself: mainStack->push(element); continue;
-            case plan::kInvokeLast: invokeLast(mainStack->pop()); return;
-            case plan::kFromAuxInvoke: {
-                Ref<Object> target = auxStack->pop();  // fails as "<" would
-                frame.next = ++next;
-                ++step;
-                if (next == end) {
+    try {
+        for (;;) {
+            const Value& element = *next++;
+            switch (*step++) {
+                case plan::kInvokeRow: {
+                    Value target = mainStack->pop();
+                    if (target.holds(Object::Kind::procedure)) {
+                        frame.next = next;
+                        invokeProcedure(target.as<Procedure>());
+                        return;
+                    }
+                    invokeOther(target);
+                    continue;
+                }
+                case 1: kInstructionSet[1].execute(*this); continue;
+                case 2: kInstructionSet[2].execute(*this); continue;
+                case 3: kInstructionSet[3].execute(*this); continue;
+                case 4: kInstructionSet[4].execute(*this); continue;
+                case 5: kInstructionSet[5].execute(*this); continue;
+                case 6: kInstructionSet[6].execute(*this); continue;
+                case plan::kPushItself: mainStack->push(element); continue;
+                case plan::kInvokeLast:
+                    frame.next = next;
+                    invokeLast(mainStack->pop());
+                    return;
+                case plan::kFromAuxInvoke: {
+                    Value target = auxStack->pop();  // fails as "<" would
+                    ++next;
+                    ++step;
+                    if (target.holds(Object::Kind::procedure)) {
+                        frame.next = next;
+                        invokeProcedure(target.as<Procedure>());
+                        return;
+                    }
+                    invokeOther(target);
+                    continue;
+                }
+                case plan::kFromAuxInvokeLast: {
+                    Value target = auxStack->pop();  // fails as "<" would
+                    frame.next = ++next;
                     invokeLast(std::move(target));
                     return;
                 }
-                if (invokeEnters(std::move(target))) return;
-                continue;
+                case plan::kFromAuxDrop:
+                    auxStack->pop();  // fails as "<" would; dropping cannot fail
+                    ++next;
+                    ++step;
+                    continue;
+                case plan::kNotExecutable: continue;
+                case plan::kEnd: queue_.pop_back(); return;
+                default: KESTO_NO_OTHER_CODE;
             }
-            case plan::kFromAuxDrop:
-                auxStack->pop();  // fails as "<" would; dropping cannot fail
-                frame.next = ++next;
-                ++step;
-                continue;
-            case plan::kNotExecutable: continue;
-            default: KESTO_NO_OTHER_CODE;
         }
+    } catch (...) {
+        // Every step that hands the frame over or leaves it tells it first,
+        // and then either cannot fail or puts the frame back as it was
+        // (runAfterFrame): the frame still stands where it stood.
+        frame.next = next;
+        throw;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "interp/program.h"
 #include "interp/rational.h"
 #include "interp/stack.h"
+#include "interp/value.h"
 
 namespace kesto::interp {
 
@@ -36,7 +37,7 @@ public:
 
     // The program queue becomes these elements, starting in the program
     // text where positions says (if known).
-    void setProgram(std::vector<Ref<Object>> elements, std::vector<std::size_t> positions = {});
+    void setProgram(std::vector<Value> elements, std::vector<std::size_t> positions = {});
     // Where the element that runs next starts in the program text, or npos
     // when the queue is empty or that is not known.
     std::size_t nextElementPosition() const noexcept;
@@ -48,7 +49,7 @@ public:
     std::size_t failedElementPosition() const noexcept;
 
     // Invokes the object taken off the main stack by "!" (or by anyone).
-    void invoke(Ref<Object> object);
+    void invoke(Value object);
 
     // The shared instruction object for this character, or null when the
     // character is no instruction.
@@ -56,7 +57,7 @@ public:
 
     Ref<Stack> mainStack;
     Ref<Stack> auxStack;
-    Ref<Rational> newline;
+    Value newline;
     Output output;
     ConsoleReader reader;
 
@@ -69,21 +70,20 @@ private:
     // while the frame holds it.
     struct Frame {
         Ref<Procedure> procedure;
-        const Ref<Object>* next;
-        const Ref<Object>* end;
+        const Value* next;
+        const Value* end;
     };
 
     // Puts a procedure's body at the front of the program queue.
     void invokeProcedure(const Procedure& procedure);
-    void execute(const Ref<Object>& element);
-    void printTraces(const Options& options, const Object& element);
+    void execute(const Value& element);
+    void printTraces(const Options& options, const Value& element);
     bool runStepByStep(const Options& options, std::uint64_t stepLimit);
     void runFrame();
-    // Invokes target from inside runFrame; true when it entered a procedure,
-    // so that the innermost frame is no longer the one running.
-    bool invokeEnters(Ref<Object>&& target);
+    // Invokes a target that is not a procedure from inside runFrame.
+    void invokeOther(Value& target);
     // Invokes target as the last element of the innermost frame.
-    void invokeLast(Ref<Object> target);
+    void invokeLast(Value target);
     // Drops the innermost frame, whose last element is running, then runs
     // that element's action.
     template <class Action>

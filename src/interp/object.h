@@ -84,6 +84,12 @@ public:
     explicit operator bool() const noexcept { return object_ != nullptr; }
     // Gives up the reference without releasing it.
     T* detach() noexcept { return std::exchange(object_, nullptr); }
+    // Takes over a reference that detach gave up.
+    static Ref adopt(T* object) noexcept {
+        Ref result;
+        result.object_ = object;
+        return result;
+    }
     friend void swap(Ref& a, Ref& b) noexcept { std::swap(a.object_, b.object_); }
     // This reference, moved into a Ref of the derived class U that the
     // object is known to be.

@@ -42,19 +42,19 @@ Ref<Rational> parseNumber(std::string_view text, std::size_t& position) {
 
 }  // namespace
 
-std::vector<Ref<Object>> parseProgram(std::string_view text, const Machine& machine,
-                                      std::vector<std::size_t>* topLevelPositions,
-                                      std::size_t* failurePosition, std::size_t start) {
+std::vector<Value> parseProgram(std::string_view text, const Machine& machine,
+                                std::vector<std::size_t>* topLevelPositions,
+                                std::size_t* failurePosition, std::size_t start) {
     std::size_t unused = 0;
     std::size_t& failure = failurePosition != nullptr ? *failurePosition : unused;
     // An open bracket keeps the elements before it, where they start, and
     // where the bracket itself stands.
     struct Enclosing {
-        std::vector<Ref<Object>> elements;
+        std::vector<Value> elements;
         std::vector<std::size_t> positions;
         std::size_t bracket;
     };
-    std::vector<Ref<Object>> current;
+    std::vector<Value> current;
     std::vector<std::size_t> positions;
     std::vector<Enclosing> open;
     for (std::size_t i = start; i < text.size(); ++i) {
@@ -70,7 +70,8 @@ std::vector<Ref<Object>> parseProgram(std::string_view text, const Machine& mach
                     failure = i;
                     throw ProgramParseException("']' without matching '['");
                 }
-                Ref<Object> procedure(new Procedure(std::move(current), std::move(positions)));
+                Value procedure(
+                    Ref<Procedure>(new Procedure(std::move(current), std::move(positions))));
                 Enclosing& enclosing = open.back();
                 current = std::move(enclosing.elements);
                 positions = std::move(enclosing.positions);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "interp/object.h"
+#include "interp/value.h"
 
 namespace kesto::interp {
 
@@ -22,9 +22,8 @@ class Machine;
 // of the literal that makes no number. Parsing begins at start; positions
 // are offsets in the whole text, so that the lines a session adds one by
 // one can share one text.
-std::vector<Ref<Object>> parseProgram(std::string_view text, const Machine& machine,
-                                      std::vector<std::size_t>* topLevelPositions = nullptr,
-                                      std::size_t* failurePosition = nullptr,
-                                      std::size_t start = 0);
+std::vector<Value> parseProgram(std::string_view text, const Machine& machine,
+                                std::vector<std::size_t>* topLevelPositions = nullptr,
+                                std::size_t* failurePosition = nullptr, std::size_t start = 0);
 
 }  // namespace kesto::interp

@@ -9,23 +9,25 @@ std::size_t keptTextBytes = 0;
 constexpr std::size_t kMostKeptTextBytes = std::size_t{1} << 24;
 }  // namespace
 
-Procedure::Procedure(std::vector<Ref<Object>> body, std::vector<std::size_t> sourcePositions)
+Procedure::Procedure(std::vector<Value> body, std::vector<std::size_t> sourcePositions)
     : Object(Kind::procedure), body_(std::move(body)), sourcePositions_(std::move(sourcePositions)) {
     const std::size_t n = body_.size();
-    plan_.resize(n);
+    plan_.resize(n + 1);
+    plan_[n] = plan::kEnd;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t code = body_[i]->runCode();
+        const std::uint8_t code = body_[i].runCode();
         plan_[i] = code < plan::kRows               ? code
                    : code == Object::kPushItself ? plan::kPushItself
                                                  : plan::kNotExecutable;
     }
     for (std::size_t i = 0; i + 1 < n; ++i) {
         if (plan_[i] != plan::kFromAuxRow) continue;
-        const std::uint8_t after = body_[i + 1]->runCode();
+        const std::uint8_t after = body_[i + 1].runCode();
         if (after == plan::kInvokeRow) plan_[i] = plan::kFromAuxInvoke;
         if (after == plan::kDropRow) plan_[i] = plan::kFromAuxDrop;
     }
     if (n != 0 && plan_[n - 1] == plan::kInvokeRow) plan_[n - 1] = plan::kInvokeLast;
+    if (n >= 2 && plan_[n - 2] == plan::kFromAuxInvoke) plan_[n - 2] = plan::kFromAuxInvokeLast;
 }
 
 Procedure::~Procedure() { keptTextBytes -= text_.size(); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "interp/object.h"
+#include "interp/value.h"
 
 namespace kesto::interp {
 
@@ -53,25 +54,28 @@ constexpr std::uint8_t kFromAuxInvoke = kRows + 1;
 constexpr std::uint8_t kFromAuxDrop = kRows + 2;
 // "!" as the last element of a body.
 constexpr std::uint8_t kInvokeLast = kRows + 3;
+// "<" followed by "!" as the last two.
+constexpr std::uint8_t kFromAuxInvokeLast = kRows + 4;
 // What never stands in the queue (stacks and library procedures).
-constexpr std::uint8_t kNotExecutable = kRows + 4;
+constexpr std::uint8_t kNotExecutable = kRows + 5;
+// After the last element: the body is done.
+constexpr std::uint8_t kEnd = kRows + 6;
 }  // namespace plan
 
 class Procedure final : public Object {
 public:
-    explicit Procedure(std::vector<Ref<Object>> body, std::vector<std::size_t> sourcePositions = {});
+    explicit Procedure(std::vector<Value> body, std::vector<std::size_t> sourcePositions = {});
     // The elements between the brackets; never changed after construction.
-    const std::vector<Ref<Object>>& body() const noexcept { return body_; }
-    // The body's plan (see plan above), one code per element.
+    const std::vector<Value>& body() const noexcept { return body_; }
+    // The body's plan (see plan above), one code per element and kEnd.
     const std::uint8_t* plan() const noexcept { return plan_.data(); }
     // The byte offset in the program text where each element of the body
     // starts, for tools that point into the text; empty when not known.
     const std::vector<std::size_t>& sourcePositions() const noexcept { return sourcePositions_; }
     ~Procedure() override;
     // The text form (text_form.h) once it has been written and kept, or
-    // empty. A body never changes, and neither do the numbers in it (a
-    // number held by a body is shared, so nothing changes it in place), so
-    // the text written once stands; traces write it at nearly every step.
+    // empty. A body never changes, and neither do the numbers in it, so the
+    // text written once stands; traces write it at nearly every step.
     const std::string& knownText() const noexcept { return text_; }
     // Keeps text as the known text while all procedures together keep no
     // more than a few megabytes: nested procedures would otherwise keep
@@ -80,7 +84,7 @@ public:
 
 private:
     mutable std::string text_;
-    std::vector<Ref<Object>> body_;
+    std::vector<Value> body_;
     std::vector<std::uint8_t> plan_;
     std::vector<std::size_t> sourcePositions_;
 };

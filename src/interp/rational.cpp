@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <new>
 #include <numeric>
+#include <string>
 
 #include "base/checks.h"
 #include "base/poison.h"
@@ -79,10 +80,12 @@ std::int64_t floorDivide(std::int64_t n, std::int64_t d, std::int64_t& rest) {
     return q;
 }
 
+bool isScalarValue(std::int64_t code) {
+    return code >= 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+}
+
 bool isScalarValue(const Int& term) {
-    if (term.isNegative() || !term.fitsUint()) return false;
-    std::uint32_t code = term.toUint();
-    return code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    return !term.isNegative() && term.fitsUint() && isScalarValue(std::int64_t{term.toUint()});
 }
 
 #if KESTO_VERIFY_ENABLED
@@ -292,19 +295,6 @@ Ref<Rational> Rational::subtract(const Rational& subtrahend) const {
     return result;
 }
 
-bool Rational::subtractInPlace(const Rational& subtrahend) {
-    KESTO_ASSERT(!isShared(), "a number others hold changes in place");
-    if (!isSmallInteger() || !subtrahend.isSmallInteger()) return false;
-#if KESTO_VERIFY_ENABLED
-    Ref<Rational> expected = reference::subtract(*this, subtrahend);
-#endif
-    numerator_ = Int(std::int64_t{smallValue()} - subtrahend.smallValue());
-#if KESTO_VERIFY_ENABLED
-    KESTO_ASSERT(sameNumber(*this, *expected), "subtract differs from the textbook form");
-#endif
-    return true;
-}
-
 Int Rational::floorDivMod(const Rational& divisor, Ref<Rational>& remainder) const {
     const Int& a = numerator_;
     const Int& b = denominator_;
@@ -377,6 +367,12 @@ std::string Rational::toText() const {
     append(bigint::divModRounded(numerator_, denominator_, r, Rounding::floor));
     bigint::forEachContinuedFractionTerm(denominator_, r, append);
     return text;
+}
+
+void Rational::appendIntegerText(std::string& text, std::int32_t n) {
+    if (!isScalarValue(std::int64_t{n}))
+        throw ProgramRuntimeException("Invalid Unicode codepoint " + std::to_string(n));
+    appendUtf8(text, static_cast<std::uint32_t>(n));
 }
 
 void Rational::appendText(std::string& out) const {

@@ -26,7 +26,7 @@ public:
     const Int& denominator() const noexcept { return denominator_; }
     bool isInteger() const noexcept { return denominator_.equals(1u); }
     // An integer within ±2^31, as loop counters, characters and digits are:
-    // the cases worth a path of their own.
+    // such a number is held in a Value's own slot instead (value.h).
     bool isSmallInteger() const noexcept { return numerator_.fitsInt() && isInteger(); }
     // Its value, for a small integer only.
     std::int32_t smallValue() const noexcept {
@@ -36,10 +36,6 @@ public:
     int compare(const Rational& other) const;
     Ref<Rational> divide(const Rational& divisor) const;
     Ref<Rational> subtract(const Rational& subtrahend) const;
-    // this -= subtrahend when both are integers within ±2^31, as loop
-    // counters are; false, with nothing changed, otherwise. Only for a
-    // number no one else holds.
-    bool subtractInPlace(const Rational& subtrahend);
     Ref<Rational> multiply(const Rational& factor) const;
     // The floor of this / divisor; remainder = this - q * divisor, zero or of
     // the divisor's sign.
@@ -51,6 +47,8 @@ public:
     // "Invalid Unicode codepoint %s" at the first term that is not a Unicode
     // scalar value.
     std::string toText() const;
+    // The same for the integer n, appended to text.
+    static void appendIntegerText(std::string& text, std::int32_t n);
 
     // " numerator/denominator".
     void appendText(std::string& out) const;

@@ -1,8 +1,17 @@
 #include "interp/stack.h"
 
+#include <algorithm>
+#include <new>
+#include <vector>
+
 #include "interp/errors.h"
 
 namespace kesto::interp {
+
+Stack::~Stack() {
+    for (Value* slot = bottom_; slot != top_; ++slot) slot->~Value();
+    ::operator delete(bottom_);
+}
 
 void Stack::failEmptyPop() { throw ProgramRuntimeException("Attempting to pop an empty stack"); }
 
@@ -10,16 +19,36 @@ void Stack::failEmptyDup() {
     throw ProgramRuntimeException("Attempting to duplicate the top of an empty stack");
 }
 
+void Stack::grow(std::size_t n) {
+    const std::size_t used = size();
+    const std::size_t capacity = static_cast<std::size_t>(limit_ - bottom_);
+    constexpr std::size_t kMostValues = static_cast<std::size_t>(-1) / sizeof(Value) / 2;
+    if (n > kMostValues - used) throw std::bad_alloc();
+    const std::size_t wanted = std::max({used + n, 2 * capacity, std::size_t{8}});
+    auto* slots = static_cast<Value*>(::operator new(wanted * sizeof(Value)));
+    for (std::size_t i = 0; i < used; ++i) Value::relocate(bottom_[i], slots + i);
+    ::operator delete(bottom_);
+    bottom_ = slots;
+    top_ = slots + used;
+    limit_ = slots + wanted;
+}
+
+// Pushing onto ourselves: walk a copy taken before the first push.
+[[gnu::noinline]] void Stack::invokeOntoItself() {
+    std::vector<Value> copy(bottom_, top_);
+    for (auto it = copy.rbegin(); it != copy.rend(); ++it) push(std::move(*it));
+}
+
 void Stack::invoke(Stack& aux) {
-    if (&aux == this) {
-        // Pushing onto ourselves: walk a copy taken before the first push.
-        std::vector<Ref<Object>> copy = items_;
-        for (auto it = copy.rbegin(); it != copy.rend(); ++it) aux.push(*it);
-        return;
-    }
-    // A range insert grows the vector geometrically; reserving the exact
-    // size at every invoke would copy the whole aux stack each time.
-    aux.items_.insert(aux.items_.end(), items_.rbegin(), items_.rend());
+    if (&aux == this) return invokeOntoItself();
+    const std::size_t n = size();
+    if (static_cast<std::size_t>(aux.limit_ - aux.top_) < n) aux.grow(n);
+    // Copying counts references, which the compiler cannot tell from the
+    // stacks' own fields: the cursors stay local.
+    Value* out = aux.top_;
+    for (const Value* item = top_; item != bottom_;)
+        ::new (static_cast<void*>(out++)) Value(*--item);
+    aux.top_ = out;
 }
 
 }  // namespace kesto::interp

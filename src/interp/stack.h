@@ -2,57 +2,72 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+#include <span>
 
 #include "base/checks.h"
 #include "interp/object.h"
+#include "interp/value.h"
 
 namespace kesto::interp {
 
 class Stack final : public Object {
 public:
     Stack() noexcept : Object(Kind::stack) {}
+    ~Stack() override;
 
     // Appends x as the new top.
-    void push(Ref<Object> x) { items_.push_back(std::move(x)); }
+    void push(Value x) {
+        if (top_ == limit_) grow(1);
+        ::new (static_cast<void*>(top_++)) Value(std::move(x));
+    }
     // Removes and returns the top; fails on an empty stack, which it leaves
     // unchanged.
-    Ref<Object> pop() {
-        if (items_.empty()) failEmptyPop();
-        Ref<Object> top = std::move(items_.back());
-        items_.pop_back();
+    Value pop() {
+        if (top_ == bottom_) failEmptyPop();
+        Value top(std::move(*--top_));
+        top_->~Value();
         return top;
     }
     // Drops the top of a stack known not to be empty.
     void dropTop() noexcept {
-        KESTO_ASSERT(!items_.empty(), "dropping the top of an empty stack");
-        items_.pop_back();
+        KESTO_ASSERT(top_ != bottom_, "dropping the top of an empty stack");
+        (--top_)->~Value();
+    }
+    // The same for a top that holds no object, which needs no release.
+    void dropUncounted() noexcept {
+        KESTO_ASSERT(top_ != bottom_ && !top_[-1].holdsObject(), "dropping a counted top");
+        --top_;
     }
     // Pops this stack's top and pushes it onto other, as pop and push do;
     // fails on an empty stack, which it leaves unchanged.
     void moveTopTo(Stack& other) {
-        if (items_.empty()) failEmptyPop();
+        if (top_ == bottom_) failEmptyPop();
         if (this == &other) return;
-        other.items_.push_back(std::move(items_.back()));
-        items_.pop_back();
+        if (other.top_ == other.limit_) other.grow(1);
+        Value::relocate(*--top_, other.top_++);
     }
     // The top, or null on an empty stack.
-    Object* top() const noexcept { return items_.empty() ? nullptr : items_.back().get(); }
+    const Value* top() const noexcept { return top_ == bottom_ ? nullptr : top_ - 1; }
+    // The same, to be replaced where it stands.
+    Value* topSlot() noexcept { return top_ == bottom_ ? nullptr : top_ - 1; }
     // Pushes the top again (the same reference).
     void dup() {
-        if (items_.empty()) failEmptyDup();
-        items_.push_back(items_.back());
+        if (top_ == bottom_) failEmptyDup();
+        if (top_ == limit_) grow(1);
+        ::new (static_cast<void*>(top_)) Value(top_[-1]);
+        ++top_;
     }
     // Exchanges the tops of two distinct stacks that are both not empty, as
     // popping both and pushing each onto the other does; false, with nothing
     // changed, otherwise.
     bool swapTopWith(Stack& other) noexcept {
-        if (this == &other || items_.empty() || other.items_.empty()) return false;
-        swap(items_.back(), other.items_.back());
+        if (this == &other || top_ == bottom_ || other.top_ == other.bottom_) return false;
+        swap(top_[-1], other.top_[-1]);
         return true;
     }
-    std::size_t size() const noexcept { return items_.size(); }
-    const std::vector<Ref<Object>>& items() const noexcept { return items_; }
+    std::size_t size() const noexcept { return static_cast<std::size_t>(top_ - bottom_); }
+    // Bottom first.
+    std::span<const Value> items() const noexcept { return {bottom_, size()}; }
 
     // Pushes this stack's objects onto aux, from this stack's top down to its
     // bottom, leaving this stack as it was.
@@ -61,8 +76,15 @@ public:
 private:
     [[noreturn]] static void failEmptyPop();
     [[noreturn]] static void failEmptyDup();
+    // Makes room for at least n more values, growing geometrically.
+    void grow(std::size_t n);
+    void invokeOntoItself();
 
-    std::vector<Ref<Object>> items_;
+    // The slots from bottom_ up to top_ hold values; those up to limit_
+    // are raw memory.
+    Value* bottom_ = nullptr;
+    Value* top_ = nullptr;
+    Value* limit_ = nullptr;
 };
 
 }  // namespace kesto::interp

@@ -1,5 +1,8 @@
 #include "interp/text_form.h"
 
+#include <charconv>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "interp/program.h"
@@ -12,6 +15,14 @@ namespace {
 
 constexpr std::size_t kLongestKnownText = std::size_t{1} << 12;
 constexpr std::size_t kMostKeptCursors = std::size_t{1} << 12;
+
+// " n/1" for a small integer.
+void appendSmallText(std::string& out, std::int32_t n) {
+    char digits[16];
+    out += ' ';
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    out += "/1";
+}
 
 // Emits the text of one object; for a container, emits its opening bracket
 // and returns true so the caller walks its items.
@@ -40,7 +51,15 @@ bool openText(std::string& out, const Object& object) {
     return false;
 }
 
-const std::vector<Ref<Object>>& itemsOf(const Object& container) {
+bool openText(std::string& out, const Value& value) {
+    if (value.isSmallInteger()) {
+        appendSmallText(out, value.smallValue());
+        return false;
+    }
+    return openText(out, *value.object());
+}
+
+std::span<const Value> itemsOf(const Object& container) {
     if (container.kind() == Object::Kind::procedure)
         return static_cast<const Procedure&>(container).body();
     return static_cast<const Stack&>(container).items();
@@ -63,7 +82,7 @@ void appendText(std::string& out, const Object& object) {
     open.assign(1, {&object, 0, out.size() - 1});
     while (!open.empty()) {
         Cursor& cursor = open.back();
-        const auto& items = itemsOf(*cursor.container);
+        const std::span<const Value> items = itemsOf(*cursor.container);
         if (cursor.next == items.size()) {
             if (cursor.container->kind() == Object::Kind::procedure) {
                 out += ']';
@@ -80,12 +99,20 @@ void appendText(std::string& out, const Object& object) {
             open.pop_back();
             continue;
         }
-        const Object& item = *items[cursor.next++];
-        if (openText(out, item)) open.push_back({&item, 0, out.size() - 1});
+        const Value& item = items[cursor.next++];
+        if (openText(out, item)) open.push_back({item.object(), 0, out.size() - 1});
     }
     // The text of a structure nested a million deep does not keep the
     // memory of its walk for the rest of the run.
     if (open.capacity() > kMostKeptCursors) open = std::vector<Cursor>();
+}
+
+void appendText(std::string& out, const Value& value) {
+    if (value.isSmallInteger()) {
+        appendSmallText(out, value.smallValue());
+        return;
+    }
+    appendText(out, *value.object());
 }
 
 }  // namespace kesto::interp

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "interp/object.h"
+#include "interp/value.h"
 
 namespace kesto::interp {
 
 // Appends the text form of object to out. Nested stacks and procedures are
 // walked with an explicit work list, so any depth is fine.
 void appendText(std::string& out, const Object& object);
+void appendText(std::string& out, const Value& value);
 
 }  // namespace kesto::interp

@@ -23,11 +23,11 @@ TEST(ParserPositions, EveryElementRecordsWhereItStarts) {
     Machine machine(input, sink);
     const std::string text = "x 12/34 [-5 [!]\t@] \\";
     std::vector<std::size_t> top;
-    std::vector<Ref<Object>> program = parseProgram(text, machine, &top);
+    std::vector<Value> program = parseProgram(text, machine, &top);
     EXPECT_EQ(top, (std::vector<std::size_t>{2, 8, 19}));
-    const auto& outer = static_cast<const Procedure&>(*program[1]);
+    const auto& outer = program[1].as<Procedure>();
     EXPECT_EQ(outer.sourcePositions(), (std::vector<std::size_t>{9, 12, 16}));
-    const auto& inner = static_cast<const Procedure&>(*outer.body()[1]);
+    const auto& inner = outer.body()[1].as<Procedure>();
     EXPECT_EQ(inner.sourcePositions(), (std::vector<std::size_t>{13}));
 }
 
@@ -39,7 +39,7 @@ TEST(ParserPositions, NextElementFollowsTheRun) {
     MemorySink sink;
     Machine machine(input, sink);
     std::vector<std::size_t> top;
-    std::vector<Ref<Object>> program =
+    std::vector<Value> program =
         parseProgram(machine.reader.readProgramText(), machine, &top);
     machine.setProgram(std::move(program), std::move(top));
     std::vector<std::size_t> seen;
@@ -91,7 +91,7 @@ TEST(ParserPositions, FailedElementIsTheOneThatRaisedTheError) {
         Machine machine(input, sink);
         startLibrary(machine);
         std::vector<std::size_t> top;
-        std::vector<Ref<Object>> program = parseProgram(c.text, machine, &top);
+        std::vector<Value> program = parseProgram(c.text, machine, &top);
         machine.setProgram(std::move(program), std::move(top));
         EXPECT_THROW(machine.run(Options{}), Exception);
         EXPECT_EQ(machine.failedElementPosition(), c.position);
@@ -123,9 +123,9 @@ TEST(ParserPositions, ParsingFromAnOffsetKeepsPositionsInTheWholeText) {
     Machine machine(input, sink);
     const std::string text = "1 [2]\n3 [@ 4]";
     std::vector<std::size_t> top;
-    std::vector<Ref<Object>> program = parseProgram(text, machine, &top, nullptr, 6);
+    std::vector<Value> program = parseProgram(text, machine, &top, nullptr, 6);
     EXPECT_EQ(top, (std::vector<std::size_t>{6, 8}));
-    EXPECT_EQ(static_cast<const Procedure&>(*program[1]).sourcePositions(),
+    EXPECT_EQ(program[1].as<Procedure>().sourcePositions(),
               (std::vector<std::size_t>{9, 11}));
 }
 

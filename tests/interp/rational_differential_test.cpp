@@ -116,11 +116,6 @@ TEST(RationalDifferential, ShortcutsAgreeWithTextbookFormsAndGmp) {
         const std::string difference = outcome([&] { return fx->subtract(*fy); });
         EXPECT_EQ(difference, outcome([&] { return reference::subtract(*fx, *fy); }));
         EXPECT_EQ(difference, text(mpq_class(x - y)));
-        // A minuend held by one reference may be reused for the result.
-        EXPECT_EQ(difference, outcome([&] {
-            Ref<Rational> minuend = toRational(x);
-            return minuend->subtractInPlace(*fy) ? minuend : minuend->subtract(*fy);
-        }));
 
         const std::string product = outcome([&] { return fx->multiply(*fy); });
         EXPECT_EQ(product, outcome([&] { return reference::multiply(*fx, *fy); }));

@@ -14,9 +14,9 @@
 namespace kesto::interp {
 namespace {
 
-Ref<Object> number(std::int32_t n, std::int32_t d = 1) { return Rational::make(Int(n), Int(d)); }
+Value number(std::int32_t n, std::int32_t d = 1) { return Value(Rational::make(Int(n), Int(d))); }
 
-Ref<Procedure> procedure(std::vector<Ref<Object>> body) {
+Ref<Procedure> procedure(std::vector<Value> body) {
     return Ref<Procedure>(new Procedure(std::move(body)));
 }
 
@@ -55,7 +55,7 @@ TEST(TextForm, KeptProcedureTextsReadAsWritten) {
 // A procedure whose text is longer than 4 KiB is written out every time,
 // while the short procedures inside it keep theirs.
 TEST(TextForm, LongProcedureTextsAreNotKept) {
-    std::vector<Ref<Object>> body;
+    std::vector<Value> body;
     std::string expected = "[";
     for (int i = 0; i < 400; ++i) {  // " 12345678/1" 400 times: 4,400 characters
         body.push_back(number(12345678));
