@@ -202,8 +202,7 @@ public:
         const Stack& aux = *interp_.auxStack;
         auxBefore_ = aux.size();
         const Value* top = main.top();
-        if (top && top->kind() == Object::Kind::libraryProcedure &&
-            top->as<LibraryProcedure>().number() <= 3) {
+        if (top && top->isLibraryProcedure() && top->libraryNumber() <= 3) {
             // Arithmetic on x (below the procedure) and y (aux top) may be
             // about to run; its cost grows with the square of their size.
             const std::size_t lx =

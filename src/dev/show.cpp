@@ -28,6 +28,10 @@ void appendAtom(std::string& out, const interp::Value& value) {
         out += std::to_string(value.smallValue());
         return;
     }
+    if (value.isLibraryProcedure()) {
+        interp::appendLibraryName(out, value.libraryNumber());
+        return;
+    }
     const Object& object = *value.object();
     switch (object.kind()) {
         case Object::Kind::instruction:
@@ -42,9 +46,7 @@ void appendAtom(std::string& out, const interp::Value& value) {
             }
             break;
         }
-        case Object::Kind::libraryProcedure:
-            out += static_cast<const interp::LibraryProcedure&>(object).row().name;
-            break;
+        case Object::Kind::libraryProcedure:  // held by the value itself, above
         case Object::Kind::procedure:
         case Object::Kind::stack: break;
     }

@@ -210,16 +210,20 @@ void divide(Machine& machine) {
     machine.auxStack->dropTop();
 }
 
+// A difference of two small integers that does not fit 32 bits is made by
+// the general path too.
 void subtract(Machine& machine) {
     Value* x = machine.mainStack->topSlot();
     const Value* y = machine.auxStack->top();
     if (!x || !y || !bothSmall(*x, *y)) return subtractInGeneral(machine);
-    Value difference = integer(std::int64_t{x->smallValue()} - y->smallValue());
+    const std::int64_t difference = std::int64_t{x->smallValue()} - y->smallValue();
+    if (difference != static_cast<std::int32_t>(difference)) return subtractInGeneral(machine);
 #if KESTO_VERIFY_ENABLED
-    KESTO_ASSERT(sameNumber(difference, *Number(*x)->subtract(*Number(*y))),
+    KESTO_ASSERT(sameNumber(Value::smallInteger(static_cast<std::int32_t>(difference)),
+                            *Number(*x)->subtract(*Number(*y))),
                  "Lib3 on small integers differs from subtract");
 #endif
-    *x = std::move(difference);
+    x->setUncounted(static_cast<std::int32_t>(difference));
     machine.auxStack->dropUncounted();
 }
 
@@ -228,10 +232,8 @@ void auxDepth(Machine& machine) { machine.mainStack->push(count(machine.auxStack
 void mainDepth(Machine& machine) { machine.mainStack->push(count(machine.mainStack->size())); }
 
 constexpr LibraryRow kLibrary[] = {
-    {0, "Lib0", 0, conditionalDrop},  {1, "Lib1", 0, floorDivision},
-    {2, "Lib2", 0, divide},           {3, "Lib3", 0, subtract},
-    {4, "Lib4", 1, readLineAsNumber}, {5, "Lib5", 1, readCharacter},
-    {6, "Lib6", 2, auxDepth},         {7, "Lib7", 2, mainDepth},
+    {0, 0, conditionalDrop},  {1, 0, floorDivision}, {2, 0, divide},   {3, 0, subtract},
+    {4, 1, readLineAsNumber}, {5, 1, readCharacter}, {6, 2, auxDepth}, {7, 2, mainDepth},
 };
 constexpr int kLibraryStacks = 3;
 
@@ -243,8 +245,9 @@ void startLibrary(Machine& machine) {
     // lowest ends on top; the stacks go onto the main stack the same way.
     Ref<Stack> stacks[kLibraryStacks] = {Ref<Stack>(new Stack), Ref<Stack>(new Stack),
                                          Ref<Stack>(new Stack)};
+    machine.library = kLibrary;
     for (auto row = std::rbegin(kLibrary); row != std::rend(kLibrary); ++row) {
-        stacks[row->startStack]->push(Ref<Object>(new LibraryProcedure(*row)));
+        stacks[row->startStack]->push(Value::libraryProcedure(row->number));
     }
     for (int i = kLibraryStacks; i-- > 0;) machine.mainStack->push(stacks[i]);
 }

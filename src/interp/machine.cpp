@@ -176,6 +176,10 @@ void Machine::invoke(Value object) {
         writeCharacter(output, object.smallValue());
         return;
     }
+    if (object.isLibraryProcedure()) {
+        library[object.libraryNumber()].invoke(*this);
+        return;
+    }
     switch (object.kind()) {
         case Object::Kind::procedure: invokeProcedure(object.as<Procedure>()); break;
         case Object::Kind::stack: const_cast<Stack&>(object.as<Stack>()).invoke(*auxStack); break;
@@ -186,9 +190,7 @@ void Machine::invoke(Value object) {
                 text.data(), text.find('\0') == std::string::npos ? text.size() : text.find('\0')));
             break;
         }
-        case Object::Kind::libraryProcedure:
-            object.as<LibraryProcedure>().row().invoke(*this);
-            break;
+        case Object::Kind::libraryProcedure:  // held by the value itself, above
         case Object::Kind::instruction: break;  // instructions never stand on a stack
     }
 }
@@ -240,40 +242,40 @@ bool Machine::runStepByStep(const Options& options, std::uint64_t stepLimit) {
     return true;
 }
 
+// A procedure invoked by the last element of a body takes over its frame,
+// as a loop that ends by invoking itself does at every round. Invoking a
+// procedure cannot fail.
+KESTO_HOT_INLINE bool Machine::takeOver(Frame& frame, Value&& procedure) {
+    const std::vector<Value>& body = procedure.as<Procedure>().body();
+    if (body.empty()) {
+        queue_.pop_back();
+        return false;
+    }
+    frame.next = body.data();
+    frame.end = body.data() + body.size();
+    frame.procedure = std::move(procedure).takeObject<Procedure>();
+    return true;
+}
+
 void Machine::invokeLast(Value target) {
     if (!target.holds(Object::Kind::procedure)) {
         runAfterFrame([&] { invoke(std::move(target)); });
         return;
     }
-    // A procedure invoked by the last element of a body takes over its
-    // frame, as a loop that ends by invoking itself does at every round.
-    // Invoking a procedure cannot fail.
-    Ref<Procedure> callee = std::move(target).takeObject<Procedure>();
-    const std::vector<Value>& body = callee->body();
-    if (body.empty()) {
-        queue_.pop_back();
-        return;
-    }
-    Frame& frame = queue_.back();
-    frame.next = body.data();
-    frame.end = body.data() + body.size();
-    frame.procedure = std::move(callee);
+    takeOver(queue_.back(), std::move(target));
 }
 
 // Invokes what is not a procedure. Library procedures and stacks, which
 // loops invoke at nearly every round, are dispatched here; numbers, which
 // write text, go to invoke.
 KESTO_HOT_INLINE void Machine::invokeOther(Value& target) {
-    if (target.holdsObject()) {
-        switch (target.object()->kind()) {
-            case Object::Kind::libraryProcedure:
-                target.as<LibraryProcedure>().row().invoke(*this);
-                return;
-            case Object::Kind::stack:
-                const_cast<Stack&>(target.as<Stack>()).invoke(*auxStack);
-                return;
-            default: break;
-        }
+    if (target.isLibraryProcedure()) {
+        library[target.libraryNumber()].invoke(*this);
+        return;
+    }
+    if (target.holds(Object::Kind::stack)) {
+        const_cast<Stack&>(target.as<Stack>()).invoke(*auxStack);
+        return;
     }
     invoke(std::move(target));
 }
@@ -312,10 +314,18 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                 case 5: kInstructionSet[5].execute(*this); continue;
                 case 6: kInstructionSet[6].execute(*this); continue;
                 case plan::kPushItself: mainStack->push(element); continue;
-                case plan::kInvokeLast:
-                    frame.next = next;
-                    invokeLast(mainStack->pop());
-                    return;
+                case plan::kInvokeLast: {
+                    Value target = mainStack->pop();
+                    if (!target.holds(Object::Kind::procedure)) {
+                        frame.next = next;
+                        invokeLast(std::move(target));
+                        return;
+                    }
+                    if (!takeOver(frame, std::move(target))) return;
+                    next = frame.next;
+                    step = frame.procedure->plan();
+                    continue;
+                }
                 case plan::kFromAuxInvoke: {
                     Value target = auxStack->pop();  // fails as "<" would
                     ++next;
@@ -330,9 +340,16 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                 }
                 case plan::kFromAuxInvokeLast: {
                     Value target = auxStack->pop();  // fails as "<" would
-                    frame.next = ++next;
-                    invokeLast(std::move(target));
-                    return;
+                    ++next;
+                    if (!target.holds(Object::Kind::procedure)) {
+                        frame.next = next;
+                        invokeLast(std::move(target));
+                        return;
+                    }
+                    if (!takeOver(frame, std::move(target))) return;
+                    next = frame.next;
+                    step = frame.procedure->plan();
+                    continue;
                 }
                 case plan::kFromAuxDrop:
                     auxStack->pop();  // fails as "<" would; dropping cannot fail

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,9 +56,13 @@ public:
     // character is no instruction.
     const Ref<Instruction>* instruction(char op) const noexcept;
 
+    // Never the same stack: the main stack is never replaced, and "&" puts
+    // a new one in the aux stack's place.
     Ref<Stack> mainStack;
     Ref<Stack> auxStack;
     Value newline;
+    // The library procedures' rows by number (library.h puts them here).
+    std::span<const LibraryRow> library;
     Output output;
     ConsoleReader reader;
 
@@ -84,6 +89,9 @@ private:
     void invokeOther(Value& target);
     // Invokes target as the last element of the innermost frame.
     void invokeLast(Value target);
+    // The procedure takes over frame, the innermost; false when its body is
+    // empty and the frame simply ends.
+    bool takeOver(Frame& frame, Value&& procedure);
     // Drops the innermost frame, whose last element is running, then runs
     // that element's action.
     template <class Action>

@@ -1,10 +1,12 @@
-// The root of every value a running program touches, with intrusive reference
-// counting.
+// The root of every object a running program touches, with intrusive
+// reference counting.
 //
 // Two roles are played by these objects: a program element can stand in the
 // program queue (Instruction, Procedure, Rational) and a stack object can
-// stand on a stack (Procedure, Stack, Rational, LibraryProcedure). The role is
-// told by the kind tag; the run loop dispatches on it with a switch.
+// stand on a stack (Procedure, Stack, Rational). The role is told by the
+// kind tag; the run loop dispatches on it with a switch. Small integers and
+// the library procedures are no objects: a Value holds them itself
+// (value.h), and reports their kind all the same.
 //
 // The interpreter runs on one thread: reference counts are plain integers,
 // and the queue of objects being destroyed (object.cpp) is a plain global.

@@ -89,24 +89,20 @@ private:
     std::vector<std::size_t> sourcePositions_;
 };
 
-// One library procedure: its number, its name (also its text form, "Lib0"
-// to "Lib7"), the library stack that start-up puts it on, and what it does.
+// One library procedure: its number (its text form is "Lib" and the
+// number), the library stack that start-up puts it on, and what it does. A
+// library procedure stands on a stack as a Value of its own (value.h), and
+// the machine finds its row by the number.
 struct LibraryRow {
-    std::int32_t number;
-    const char* name;
+    std::uint8_t number;
     int startStack;  // 0 for the stack on top of the main stack at start-up
     void (*invoke)(Machine& machine);
 };
 
-class LibraryProcedure final : public Object {
-public:
-    explicit LibraryProcedure(const LibraryRow& row) noexcept
-        : Object(Kind::libraryProcedure), row_(row) {}
-    const LibraryRow& row() const noexcept { return row_; }
-    std::int32_t number() const noexcept { return row_.number; }
-
-private:
-    const LibraryRow& row_;
-};
+// Appends "Lib" and the number, a single digit.
+inline void appendLibraryName(std::string& out, std::uint8_t number) {
+    out += "Lib";
+    out += static_cast<char>('0' + number % 10);
+}
 
 }  // namespace kesto::interp

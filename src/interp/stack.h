@@ -38,11 +38,11 @@ public:
         KESTO_ASSERT(top_ != bottom_ && !top_[-1].holdsObject(), "dropping a counted top");
         --top_;
     }
-    // Pops this stack's top and pushes it onto other, as pop and push do;
-    // fails on an empty stack, which it leaves unchanged.
+    // Pops this stack's top and pushes it onto other, another stack, as pop
+    // and push do; fails on an empty stack, which it leaves unchanged.
     void moveTopTo(Stack& other) {
+        KESTO_ASSERT(this != &other, "moving a top onto its own stack");
         if (top_ == bottom_) failEmptyPop();
-        if (this == &other) return;
         if (other.top_ == other.limit_) other.grow(1);
         Value::relocate(*--top_, other.top_++);
     }
@@ -57,11 +57,12 @@ public:
         ::new (static_cast<void*>(top_)) Value(top_[-1]);
         ++top_;
     }
-    // Exchanges the tops of two distinct stacks that are both not empty, as
-    // popping both and pushing each onto the other does; false, with nothing
-    // changed, otherwise.
+    // Exchanges the tops of this and another stack when both are not empty,
+    // as popping both and pushing each onto the other does; false, with
+    // nothing changed, otherwise.
     bool swapTopWith(Stack& other) noexcept {
-        if (this == &other || top_ == bottom_ || other.top_ == other.bottom_) return false;
+        KESTO_ASSERT(this != &other, "swapping a top with itself");
+        if (top_ == bottom_ || other.top_ == other.bottom_) return false;
         swap(top_[-1], other.top_[-1]);
         return true;
     }

@@ -34,9 +34,7 @@ bool openText(std::string& out, const Object& object) {
         case Object::Kind::rational:
             static_cast<const Rational&>(object).appendText(out);
             return false;
-        case Object::Kind::libraryProcedure:
-            out += static_cast<const LibraryProcedure&>(object).row().name;
-            return false;
+        case Object::Kind::libraryProcedure: return false;  // held by a value itself
         case Object::Kind::procedure: {
             const std::string& known = static_cast<const Procedure&>(object).knownText();
             if (!known.empty()) {
@@ -54,6 +52,10 @@ bool openText(std::string& out, const Object& object) {
 bool openText(std::string& out, const Value& value) {
     if (value.isSmallInteger()) {
         appendSmallText(out, value.smallValue());
+        return false;
+    }
+    if (value.isLibraryProcedure()) {
+        appendLibraryName(out, value.libraryNumber());
         return false;
     }
     return openText(out, *value.object());
@@ -108,11 +110,11 @@ void appendText(std::string& out, const Object& object) {
 }
 
 void appendText(std::string& out, const Value& value) {
-    if (value.isSmallInteger()) {
-        appendSmallText(out, value.smallValue());
-        return;
+    if (value.holdsObject()) {
+        appendText(out, *value.object());
+    } else {
+        openText(out, value);
     }
-    appendText(out, *value.object());
 }
 
 }  // namespace kesto::interp
