@@ -189,8 +189,8 @@ void readCharacter(Machine& machine) {
 void divide(Machine& machine) {
     Operands operands = popOperands(machine);
     if (bothSmall(operands.x, operands.y) && operands.y.smallValue() != 0 &&
-        operands.x.smallValue() % operands.y.smallValue() == 0) {
-        // An exact quotient; -2^31 / -1 is the one that does not fit 32 bits.
+        std::int64_t{operands.x.smallValue()} % operands.y.smallValue() == 0) {
+        // An exact quotient, taken in 64 bits: -2^31 / -1 does not fit 32.
         Value quotient = integer(std::int64_t{operands.x.smallValue()} / operands.y.smallValue());
 #if KESTO_VERIFY_ENABLED
         KESTO_ASSERT(sameNumber(quotient, *Number(operands.x)->divide(*Number(operands.y))),
