@@ -307,7 +307,11 @@ public:
                 withinGuard = false;
                 break;
             }
-            if (interp.run(options, 1)) break;
+            ++steps;
+            if (interp.run(options, 1)) {
+                ended = true;
+                break;
+            }
             if (!guard.afterStep()) {
                 withinGuard = false;
                 break;
@@ -315,11 +319,29 @@ public:
         }
         return 0;
     }
+    void failed() override { ended = true; }
     bool withinGuard = true;
+    // The run came to its end, or to an error, within the budget.
+    bool ended = false;
+    std::uint64_t steps = 0;
 
 private:
     std::uint64_t budget_;
     std::vector<Value> program_;
+};
+
+// The run users get without traces, which keeps the stacks' tops in
+// registers and counts no steps, bounded by the procedures it enters.
+class FastRun final : public RunHooks {
+public:
+    explicit FastRun(std::uint64_t entries) noexcept : entries_(entries) {}
+    int run(Machine& interp, const Options&) override {
+        interp.runBounded(entries_);
+        return 0;
+    }
+
+private:
+    std::uint64_t entries_;
 };
 
 bool isValidUtf8(std::string_view text) {
@@ -406,6 +428,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (outcome.output != guarded.output || outcome.outputTotal != guarded.outputTotal) {
         fail("the driver and the stepped run wrote different output");
+    }
+    // A run that ended within the budget ends the same way without traces
+    // in the users' run, which enters a procedure at most once a step.
+    if (stepped.ended && !options.traceElements && !options.traceStacks) {
+        FastRun fast(stepped.steps + 1);
+        const Outcome quick = runDriver(args, input, piece, fast);
+        if (quick.status != guarded.status || quick.error != guarded.error ||
+            quick.output != guarded.output || quick.outputTotal != guarded.outputTotal) {
+            fail("the run without traces ended with " + std::to_string(quick.status) + " '" +
+                 quick.error + "', the stepped run with " + std::to_string(guarded.status) + " '" +
+                 guarded.error + "', or their output differs");
+        }
     }
     if (outcome.status == kErrorStatus && !isKnownUserMessage(outcome.error)) {
         fail("unexpected error message: " + outcome.error);

@@ -132,14 +132,15 @@ std::size_t Machine::sourcePosition(const Frame& frame, std::size_t i) noexcept 
 std::size_t Machine::nextElementPosition() const noexcept {
     if (queue_.empty()) return std::string::npos;
     const Frame& frame = queue_.back();
-    return sourcePosition(frame, static_cast<std::size_t>(frame.next - frame.procedure->body().data()));
+    return sourcePosition(frame,
+                          static_cast<std::size_t>(frame.next - frame.procedure->body().data()));
 }
 
 void Machine::invokeProcedure(const Procedure& procedure) {
     const std::vector<Value>& body = procedure.body();
     if (body.empty()) return;
-    queue_.push_back(
-        {Ref<Procedure>(const_cast<Procedure*>(&procedure)), body.data(), body.data() + body.size()});
+    queue_.push_back({Ref<Procedure>(const_cast<Procedure*>(&procedure)), body.data(),
+                      body.data() + body.size()});
 }
 
 void Machine::printTraces(const Options& options, const Value& element) {
@@ -190,7 +191,7 @@ void Machine::invoke(Value object) {
                 text.data(), text.find('\0') == std::string::npos ? text.size() : text.find('\0')));
             break;
         }
-        case Object::Kind::libraryProcedure:  // held by the value itself, above
+        case Object::Kind::libraryProcedure:    // held by the value itself, above
         case Object::Kind::instruction: break;  // instructions never stand on a stack
     }
 }
@@ -198,8 +199,16 @@ void Machine::invoke(Value object) {
 bool Machine::run(const Options& options, std::uint64_t stepLimit) {
     if (options.traceElements || options.traceStacks || stepLimit != 0)
         return runStepByStep(options, stepLimit);
-    while (!queue_.empty()) runFrame();
+    while (!queue_.empty()) runFrame<false>();
     return true;
+}
+
+// The same loop, counting entries: the run the fuzzer checks differs from
+// the one users run by the count alone.
+bool Machine::runBounded(std::uint64_t entryLimit) {
+    entriesLeft_ = entryLimit;
+    while (!queue_.empty() && entriesLeft_ != 0) runFrame<true>();
+    return queue_.empty();
 }
 
 template <class Action>
@@ -268,104 +277,163 @@ void Machine::invokeLast(Value target) {
 // Invokes what is not a procedure. Library procedures and stacks, which
 // loops invoke at nearly every round, are dispatched here; numbers, which
 // write text, go to invoke.
-KESTO_HOT_INLINE void Machine::invokeOther(Value& target) {
+// The stacks hold their own tops while it runs.
+KESTO_HOT_INLINE void Machine::invokeOther(Value& target, Tops& tops) {
+    tops.release();
     if (target.isLibraryProcedure()) {
         library[target.libraryNumber()].invoke(*this);
-        return;
-    }
-    if (target.holds(Object::Kind::stack)) {
+    } else if (target.holds(Object::Kind::stack)) {
         const_cast<Stack&>(target.as<Stack>()).invoke(*auxStack);
-        return;
+    } else {
+        invoke(std::move(target));
     }
-    invoke(std::move(target));
+    tops.take(*this);
 }
 
-// Runs the innermost frame until the queue changes: the frame ends, enters
-// a procedure or hands itself over to one. Its cursors stay in registers;
-// the frame learns where the run stands when it is left, and when a step
-// fails (failedElementPosition looks there): next is always just past the
-// element running. The plan ends with kEnd, so no step tests for the end.
+[[gnu::noinline]] void Machine::runInstruction(std::uint8_t row) {
+    kInstructionSet[row].execute(*this);
+}
+
+// Runs the innermost frame until the queue changes: the frame ends or
+// enters a procedure. Its cursors stay in registers, and so do the stacks'
+// tops (Stack::Hold): the frame learns where the run stands when it is left,
+// and when a step fails (failedElementPosition looks there), and the stacks
+// get their tops back before anything but the holds looks at them. next is
+// always just past the element running. The plan ends with kEnd, so no step
+// tests for the end. A procedure invoked last takes over the frame and runs
+// on in the same loop.
 // The plan runs "<" followed by "!" or "@" as one step that takes the aux
 // stack's top straight to invoke, or drops it: the same as pushing it onto
 // the main stack and popping it again. "<!" is how every procedure kept on
 // the aux stack is called, and "<@" how an unwanted one is dropped.
+template <bool kBounded>
 KESTO_HOT_INLINE void Machine::runFrame() {
-    Frame& frame = queue_.back();
-    const Value* next = frame.next;
-    const std::uint8_t* step = frame.procedure->plan() + (next - frame.procedure->body().data());
+    // The frame is found afresh where it is needed, which is seldom: a
+    // register kept for it would be one that next or step lose.
+    const Value* next = queue_.back().next;
+    const std::uint8_t* step =
+        queue_.back().procedure->plan() + (next - queue_.back().procedure->body().data());
+    Tops tops{Stack::Hold(*mainStack), Stack::Hold(*auxStack)};
+    // The holds stay in registers: what is not inlined never sees them.
+    const auto slowStep = [&](std::uint8_t row) {
+        tops.release();
+        runInstruction(row);
+        tops.take(*this);
+    };
+    // The invoked object; a procedure enters (true) or takes over the frame.
+    const auto invokeTarget = [&](Value&& target, bool last) {
+        if (!target.holds(Object::Kind::procedure)) {
+            if (!last) {
+                invokeOther(target, tops);
+                return false;
+            }
+            tops.release();
+            queue_.back().next = next;
+            invokeLast(std::move(target));
+            return true;
+        }
+        if constexpr (kBounded) --entriesLeft_;
+        if (!last) {
+            tops.release();
+            queue_.back().next = next;
+            invokeProcedure(target.as<Procedure>());
+            return true;
+        }
+        if (!takeOver(queue_.back(), std::move(target)) || (kBounded && entriesLeft_ == 0)) {
+            tops.release();
+            return true;
+        }
+        next = queue_.back().next;
+        step = queue_.back().procedure->plan();
+        return false;
+    };
     try {
         for (;;) {
             const Value& element = *next++;
             switch (*step++) {
-                case plan::kInvokeRow: {
-                    Value target = mainStack->pop();
-                    if (target.holds(Object::Kind::procedure)) {
-                        frame.next = next;
-                        invokeProcedure(target.as<Procedure>());
-                        return;
+                case plan::kInvokeRow:
+                    if (tops.main.empty()) {
+                        slowStep(plan::kInvokeRow);  // fails as popping does
+                        continue;
                     }
-                    invokeOther(target);
+                    if (invokeTarget(tops.main.pop(), false)) return;
                     continue;
-                }
-                case 1: kInstructionSet[1].execute(*this); continue;
-                case 2: kInstructionSet[2].execute(*this); continue;
-                case 3: kInstructionSet[3].execute(*this); continue;
-                case 4: kInstructionSet[4].execute(*this); continue;
-                case 5: kInstructionSet[5].execute(*this); continue;
-                case 6: kInstructionSet[6].execute(*this); continue;
-                case plan::kPushItself: mainStack->push(element); continue;
-                case plan::kInvokeLast: {
-                    Value target = mainStack->pop();
-                    if (!target.holds(Object::Kind::procedure)) {
-                        frame.next = next;
-                        invokeLast(std::move(target));
-                        return;
+                case plan::kFromAuxRow:
+                    if (!tops.aux.tryMoveTopTo(tops.main)) slowStep(plan::kFromAuxRow);
+                    continue;
+                case 2:
+                    static_assert(kInstructionSet[2].op == '>');
+                    if (!tops.main.tryMoveTopTo(tops.aux)) slowStep(2);
+                    continue;
+                case 3:
+                    static_assert(kInstructionSet[3].op == '*');
+                    if (!tops.main.tryDup()) slowStep(3);
+                    continue;
+                case 4: slowStep(4); continue;
+                case plan::kDropRow:
+                    if (!tops.main.tryDrop()) slowStep(plan::kDropRow);
+                    continue;
+                case 6:
+                    static_assert(kInstructionSet[6].op == '\\');
+                    if (!tops.aux.trySwapTopWith(tops.main)) slowStep(6);
+                    continue;
+                case plan::kPushItself:
+                    if (!tops.main.tryPush(element)) {
+                        tops.release();
+                        mainStack->push(element);
+                        tops.take(*this);
                     }
-                    if (!takeOver(frame, std::move(target))) return;
-                    next = frame.next;
-                    step = frame.procedure->plan();
                     continue;
-                }
-                case plan::kFromAuxInvoke: {
-                    Value target = auxStack->pop();  // fails as "<" would
+                case plan::kInvokeLast:
+                    if (tops.main.empty()) {
+                        slowStep(plan::kInvokeRow);  // fails as popping does
+                        continue;
+                    }
+                    if (invokeTarget(tops.main.pop(), true)) return;
+                    continue;
+                // The fused steps start as "<": on an empty aux stack "<"
+                // itself runs and fails, and were it to pass, the element
+                // after it would run next as it stands.
+                case plan::kFromAuxInvoke:
+                    if (tops.aux.empty()) {
+                        slowStep(plan::kFromAuxRow);
+                        continue;
+                    }
                     ++next;
                     ++step;
-                    if (target.holds(Object::Kind::procedure)) {
-                        frame.next = next;
-                        invokeProcedure(target.as<Procedure>());
-                        return;
-                    }
-                    invokeOther(target);
+                    if (invokeTarget(tops.aux.pop(), false)) return;
                     continue;
-                }
-                case plan::kFromAuxInvokeLast: {
-                    Value target = auxStack->pop();  // fails as "<" would
+                case plan::kFromAuxInvokeLast:
+                    if (tops.aux.empty()) {
+                        slowStep(plan::kFromAuxRow);
+                        continue;
+                    }
                     ++next;
-                    if (!target.holds(Object::Kind::procedure)) {
-                        frame.next = next;
-                        invokeLast(std::move(target));
-                        return;
-                    }
-                    if (!takeOver(frame, std::move(target))) return;
-                    next = frame.next;
-                    step = frame.procedure->plan();
+                    if (invokeTarget(tops.aux.pop(), true)) return;
                     continue;
-                }
                 case plan::kFromAuxDrop:
-                    auxStack->pop();  // fails as "<" would; dropping cannot fail
+                    if (tops.aux.empty()) {
+                        slowStep(plan::kFromAuxRow);
+                        continue;
+                    }
+                    tops.aux.pop();  // dropping cannot fail
                     ++next;
                     ++step;
                     continue;
                 case plan::kNotExecutable: continue;
-                case plan::kEnd: queue_.pop_back(); return;
+                case plan::kEnd:
+                    tops.release();
+                    queue_.pop_back();
+                    return;
                 default: KESTO_NO_OTHER_CODE;
             }
         }
     } catch (...) {
         // Every step that hands the frame over or leaves it tells it first,
         // and then either cannot fail or puts the frame back as it was
-        // (runAfterFrame): the frame still stands where it stood.
-        frame.next = next;
+        // (runAfterFrame): the frame still stands where it stood. The holds
+        // were released before anything that can fail.
+        queue_.back().next = next;
         throw;
     }
 }
@@ -374,8 +442,8 @@ std::size_t Machine::failedElementPosition() const noexcept {
     if (queue_.empty()) return std::string::npos;
     const Frame& frame = queue_.back();
     // Before the first step, next - 1 wraps to a position no body has.
-    return sourcePosition(frame,
-                          static_cast<std::size_t>(frame.next - frame.procedure->body().data()) - 1);
+    return sourcePosition(
+        frame, static_cast<std::size_t>(frame.next - frame.procedure->body().data()) - 1);
 }
 
 std::atomic<Machine*> runningMachine{nullptr};

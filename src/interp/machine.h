@@ -45,6 +45,12 @@ public:
     // Runs the queue until it is empty (true) or, with a non-zero
     // stepLimit, until that many elements have run (false).
     bool run(const Options& options, std::uint64_t stepLimit = 0);
+    // Runs the queue without traces as run does, element after element
+    // with nothing counted at each, until it is empty (true) or until
+    // procedures have been entered entryLimit times (false, with the last
+    // one entered): a bound on a run that may loop forever, for the tests
+    // and the fuzzer that compare this run with the one step by step.
+    bool runBounded(std::uint64_t entryLimit);
     // After run has thrown: where the element that raised the error starts
     // in the program text, or npos when that is not known.
     std::size_t failedElementPosition() const noexcept;
@@ -79,14 +85,35 @@ private:
         const Value* end;
     };
 
+    // The run loop's holds on both stacks' tops (Stack::Hold).
+    struct Tops {
+        Stack::Hold main;
+        Stack::Hold aux;
+        void release() const noexcept {
+            main.release();
+            aux.release();
+        }
+        // The aux stack may be another one now ("&").
+        void take(const Machine& machine) noexcept {
+            main.take();
+            aux = Stack::Hold(*machine.auxStack);
+        }
+    };
+
     // Puts a procedure's body at the front of the program queue.
     void invokeProcedure(const Procedure& procedure);
     void execute(const Value& element);
     void printTraces(const Options& options, const Value& element);
     bool runStepByStep(const Options& options, std::uint64_t stepLimit);
+    // Counting procedure entries against entriesLeft_ when bounded.
+    template <bool kBounded>
     void runFrame();
     // Invokes a target that is not a procedure from inside runFrame.
-    void invokeOther(Value& target);
+    void invokeOther(Value& target, Tops& tops);
+    // A step that the holds cannot make (a stack empty or full, "&"), once
+    // the stacks have their tops back: the instruction as the instruction
+    // set has it.
+    void runInstruction(std::uint8_t row);
     // Invokes target as the last element of the innermost frame.
     void invokeLast(Value target);
     // The procedure takes over frame, the innermost; false when its body is
@@ -100,6 +127,8 @@ private:
     static std::size_t sourcePosition(const Frame& frame, std::size_t i) noexcept;
 
     std::vector<Frame> queue_;
+    // How many more procedures runBounded may enter.
+    std::uint64_t entriesLeft_ = 0;
     std::vector<Ref<Instruction>> instructions_;
     // The trace line being built, kept so that its memory is reused.
     std::string traceLine_;

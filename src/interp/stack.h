@@ -74,6 +74,55 @@ public:
     // bottom, leaving this stack as it was.
     void invoke(Stack& aux);
 
+    // The run loop's hold on a stack's top, which it keeps in a register
+    // across steps instead of in the stack: a chain of pushes and pops then
+    // waits for no store and load of the top through memory. While a hold
+    // is taken the stack is reached through it alone; release() gives the
+    // top back before anything else looks at the stack, and take() takes it
+    // again afterwards. A hold does only what can neither fail nor grow the
+    // stack: each try... does nothing and returns false when it cannot.
+    class Hold {
+    public:
+        explicit Hold(Stack& stack) noexcept : stack_(&stack), top_(stack.top_) {}
+        void release() const noexcept { stack_->top_ = top_; }
+        void take() noexcept { top_ = stack_->top_; }
+        bool empty() const noexcept { return top_ == stack_->bottom_; }
+        bool full() const noexcept { return top_ == stack_->limit_; }
+        // The top, of a hold that is not empty.
+        Value& top() const noexcept { return top_[-1]; }
+        Value pop() noexcept {
+            KESTO_ASSERT(!empty(), "popping an empty hold");
+            Value top(std::move(*--top_));
+            top_->~Value();
+            return top;
+        }
+        bool tryPush(const Value& x) noexcept {
+            if (full()) return false;
+            ::new (static_cast<void*>(top_++)) Value(x);
+            return true;
+        }
+        bool tryDup() noexcept { return !empty() && tryPush(top_[-1]); }
+        bool tryDrop() noexcept {
+            if (empty()) return false;
+            (--top_)->~Value();
+            return true;
+        }
+        bool tryMoveTopTo(Hold& other) noexcept {
+            if (empty() || other.full()) return false;
+            Value::relocate(*--top_, other.top_++);
+            return true;
+        }
+        bool trySwapTopWith(Hold& other) noexcept {
+            if (empty() || other.empty()) return false;
+            swap(top(), other.top());
+            return true;
+        }
+
+    private:
+        Stack* stack_;
+        Value* top_;
+    };
+
 private:
     [[noreturn]] static void failEmptyPop();
     [[noreturn]] static void failEmptyDup();
