@@ -106,9 +106,20 @@ void dropLoser(Machine& machine, bool less) {
     (less ? machine.auxStack : machine.mainStack)->pop();
 }
 
+// x compared with y, neither made a Rational when it is a small integer.
+int compareNumbers(const Value& x, const Value& y) {
+    if (y.isSmallInteger()) {
+        if (x.isSmallInteger())
+            return (x.smallValue() > y.smallValue()) - (x.smallValue() < y.smallValue());
+        return x.as<Rational>().compare(y.smallValue());
+    }
+    if (x.isSmallInteger()) return -y.as<Rational>().compare(x.smallValue());
+    return x.as<Rational>().compare(y.as<Rational>());
+}
+
 [[gnu::noinline]] void conditionalDropInGeneral(Machine& machine) {
     const TopOperands operands = numbersOnTop(machine);
-    const bool less = Number(*operands.x)->compare(*Number(*operands.y)) < 0;
+    const bool less = compareNumbers(*operands.x, *operands.y) < 0;
     machine.mainStack->dropTop();
     machine.auxStack->dropTop();
     dropLoser(machine, less);

@@ -183,6 +183,19 @@ int Rational::compare(const Rational& other) const {
     return result;
 }
 
+int Rational::compare(std::int32_t n) const {
+    SmallParts x;
+    if (!smallParts(*this, x)) return compare(Rational(Int(n)));
+    // |n * d| < 2^62: the product fits.
+    const std::int64_t right = std::int64_t{n} * x.denominator;
+    const int result = (x.numerator > right) - (x.numerator < right);
+#if KESTO_VERIFY_ENABLED
+    KESTO_ASSERT(result == reference::compare(*this, Rational(Int(n))),
+                 "compare differs from the textbook form");
+#endif
+    return result;
+}
+
 // Both operands are canonical, so only the cross pairs (a with c, b with d)
 // can share a factor: reducing by those two gcds first leaves the result
 // canonical without a gcd of the full products.

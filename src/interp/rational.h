@@ -34,6 +34,8 @@ public:
     }
 
     int compare(const Rational& other) const;
+    // The same against the integer n, without making a number of it.
+    int compare(std::int32_t n) const;
     Ref<Rational> divide(const Rational& divisor) const;
     Ref<Rational> subtract(const Rational& subtrahend) const;
     Ref<Rational> multiply(const Rational& factor) const;
