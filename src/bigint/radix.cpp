@@ -721,7 +721,39 @@ std::vector<Limb> textToLimbs(std::string_view text, std::int32_t radix, Limb* s
     return digitsToLimbs(digits, count, digitRadix, scratch + digitLimbs(text.size()));
 }
 
+namespace {
+
+// The value of a text of at most 19 decimal digits read in decimal, as
+// nearly every literal is, when that is what the text says: false for
+// anything else (a prefix, a leading zero where none may stand, a
+// separator, another character), which the general reader takes.
+bool shortDecimal(std::string_view text, std::int32_t radix, std::uint64_t& value) {
+    if (text.empty() || text.size() > 19 || (radix != 10 && radix != -1)) return false;
+    if (radix == -1 && text.size() > 2 && text[0] == '0') return false;
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
 std::vector<Limb> textToLimbs(std::string_view text, std::int32_t radix) {
+    // No scratch for a short literal: at a run's start it would be the
+    // arena's first chunk, made and zeroed for two digits.
+    if (std::uint64_t value; shortDecimal(text, radix, value)) {
+        std::vector<Limb> limbs{static_cast<Limb>(value)};
+        if (value >> kLimbBits != 0) limbs.push_back(static_cast<Limb>(value >> kLimbBits));
+#if KESTO_VERIFY_ENABLED
+        ScratchMark scratch;
+        KESTO_ASSERT(limbs == textToLimbs(text, radix,
+                                          scratch.take<Limb>(textToLimbsItch(text.size(), radix))),
+                     "a short decimal text read otherwise than by the general reader");
+#endif
+        return limbs;
+    }
     ScratchMark scratch;
     return textToLimbs(text, radix, scratch.take<Limb>(textToLimbsItch(text.size(), radix)));
 }
