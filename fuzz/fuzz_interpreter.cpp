@@ -5,14 +5,17 @@
 // no option), byte 1 the size of the pieces in which standard input is
 // delivered; the rest is standard input: program text, "$", program input.
 //
-// Every case runs twice. First a guarded run drives the interpreter one
-// step at a time and gives up on programs whose own loop makes numbers,
-// stacks or trace lines grow without end: such a program is slow by its own
-// doing (the real kesto would end it with "Out of memory"), and would only
-// stall the fuzzer. Programs that stay within the guard then run again at
-// full speed with the same step budget, and both runs must agree: exit
-// status, output (kept up to a cap) and the one error line. Both go through
-// runKesto, the driver of the command-line program.
+// Every case runs two or three times. First a guarded run drives the
+// interpreter one step at a time and gives up on programs whose own loop
+// makes numbers, stacks or trace lines grow without end: such a program is
+// slow by its own doing (the real kesto would end it with "Out of memory"),
+// and would only stall the fuzzer. Programs that stay within the guard then
+// run again at full speed with the same step budget, and both runs must
+// agree: exit status, output (kept up to a cap) and the one error line. A
+// program that ended within the budget without traces runs a third time in
+// the loop users get, which must agree as well, and leave both stacks and
+// the place of an error as the stepped run did. All go through runKesto,
+// the driver of the command-line program.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -101,6 +104,91 @@ std::size_t numberLimbs(const Value* value) {
     if (value->isSmallInteger()) return 4;  // two limbs each, as Int holds it
     const auto& number = value->as<Rational>();
     return number.numerator().length() + number.denominator().length();
+}
+
+// A digest of a value: of what it is and holds, not of which objects hold
+// it, so that two runs of one program give equal digests for equal stacks.
+// Shared objects are walked once.
+class Digests {
+public:
+    std::uint64_t of(const Value& root) {
+        if (!isContainer(root)) return leaf(root);
+        struct Frame {
+            const Object* container;
+            std::size_t next;
+            std::uint64_t digest;
+        };
+        std::vector<Frame> open{{root.object(), 0, seed(*root.object())}};
+        std::uint64_t result = 0;
+        while (!open.empty()) {
+            Frame& frame = open.back();
+            const std::span<const Value> items = itemsOf(*frame.container);
+            if (frame.next == items.size()) {
+                const std::uint64_t digest = frame.digest;
+                memo_[frame.container] = digest;
+                open.pop_back();
+                if (open.empty()) {
+                    result = digest;
+                } else {
+                    open.back().digest = mix(open.back().digest, digest);
+                }
+                continue;
+            }
+            const Value& item = items[frame.next++];
+            if (!isContainer(item)) {
+                frame.digest = mix(frame.digest, leaf(item));
+            } else if (auto found = memo_.find(item.object()); found != memo_.end()) {
+                frame.digest = mix(frame.digest, found->second);
+            } else {
+                open.push_back({item.object(), 0, seed(*item.object())});
+            }
+        }
+        return result;
+    }
+
+private:
+    static bool isContainer(const Value& value) {
+        return value.holds(Object::Kind::procedure) || value.holds(Object::Kind::stack);
+    }
+    static std::span<const Value> itemsOf(const Object& container) {
+        if (container.kind() == Object::Kind::procedure)
+            return static_cast<const Procedure&>(container).body();
+        return static_cast<const Stack&>(container).items();
+    }
+    static std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
+        a ^= b + 0x9E3779B97F4A7C15u + (a << 6) + (a >> 2);
+        return a * 0xBF58476D1CE4E5B9u;
+    }
+    static std::uint64_t seed(const Object& container) {
+        return container.kind() == Object::Kind::procedure ? 1 : 2;
+    }
+    static std::uint64_t leaf(const Value& value) {
+        if (value.isSmallInteger()) {
+            return mix(3, static_cast<std::uint64_t>(std::int64_t{value.smallValue()}));
+        }
+        if (value.isLibraryProcedure()) return mix(4, value.libraryNumber());
+        if (value.holds(Object::Kind::rational)) {
+            const auto& number = value.as<Rational>();
+            return mix(mix(5, number.numerator().hash()), number.denominator().hash());
+        }
+        return mix(6, static_cast<unsigned char>(value.as<Instruction>().op()));
+    }
+
+    std::unordered_map<const Object*, std::uint64_t> memo_;
+};
+
+// Where a run left the machine: both stacks, and where the error arose.
+struct MachineState {
+    std::uint64_t main = 0;
+    std::uint64_t aux = 0;
+    std::size_t failedPosition = 0;
+    bool operator==(const MachineState&) const = default;
+};
+
+MachineState stateOf(const Machine& interp, bool failed) {
+    Digests digests;
+    return {digests.of(Value(interp.mainStack)), digests.of(Value(interp.auxStack)),
+            failed ? interp.failedElementPosition() : std::string::npos};
 }
 
 // What printing the text form of an object costs the trace: an upper bound
@@ -308,9 +396,15 @@ public:
                 break;
             }
             ++steps;
-            if (interp.run(options, 1)) {
-                ended = true;
-                break;
+            try {
+                if (interp.run(options, 1)) {
+                    ended = true;
+                    state = stateOf(interp, false);
+                    break;
+                }
+            } catch (...) {
+                state = stateOf(interp, true);
+                throw;
             }
             if (!guard.afterStep()) {
                 withinGuard = false;
@@ -324,6 +418,7 @@ public:
     // The run came to its end, or to an error, within the budget.
     bool ended = false;
     std::uint64_t steps = 0;
+    MachineState state;
 
 private:
     std::uint64_t budget_;
@@ -336,9 +431,15 @@ class FastRun final : public RunHooks {
 public:
     explicit FastRun(std::uint64_t entries) noexcept : entries_(entries) {}
     int run(Machine& interp, const Options&) override {
-        interp.runBounded(entries_);
+        try {
+            if (interp.runBounded(entries_)) state = stateOf(interp, false);
+        } catch (...) {
+            state = stateOf(interp, true);
+            throw;
+        }
         return 0;
     }
+    MachineState state;
 
 private:
     std::uint64_t entries_;
@@ -439,6 +540,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("the run without traces ended with " + std::to_string(quick.status) + " '" +
                  quick.error + "', the stepped run with " + std::to_string(guarded.status) + " '" +
                  guarded.error + "', or their output differs");
+        }
+        if (!(fast.state == stepped.state)) {
+            fail(
+                "the run without traces left other stacks, or another place of its error, than "
+                "the stepped run");
         }
     }
     if (outcome.status == kErrorStatus && !isKnownUserMessage(outcome.error)) {

@@ -10,10 +10,11 @@
 
 namespace kesto::interp {
 
-// Executing an element, and an instruction's handler, are folded into the
-// run loop, so that each step costs one dispatch and no call.
-// A plan holds no code beyond those the switch names, so its jump table
-// needs no range check.
+// The run loops dispatch with a switch: one jump a step. The fast loop
+// (runFrame) makes the simple instructions' steps on the stacks' holds in
+// line and calls out for the rest; the step-by-step loop inlines the
+// instruction set's handlers. A plan holds no code beyond those the switch
+// names, so its jump table needs no range check.
 #if defined(__GNUC__)
 #define KESTO_HOT_INLINE [[gnu::always_inline]] inline
 #define KESTO_NO_OTHER_CODE __builtin_unreachable()
@@ -62,7 +63,7 @@ constexpr InstructionRow kInstructionSet[] = {
 };
 
 // The rows are constants here, so the compiler inlines every handler into
-// the run loop's switch.
+// the step-by-step loop's switch.
 static_assert(std::size(kInstructionSet) == plan::kRows);
 static_assert(kInstructionSet[plan::kInvokeRow].op == '!' &&
               kInstructionSet[plan::kFromAuxRow].op == '<' &&
@@ -349,7 +350,8 @@ KESTO_HOT_INLINE void Machine::runFrame() {
     };
     try {
         for (;;) {
-            const Value& element = *next++;
+            // Past the element: the one running is next[-1].
+            ++next;
             switch (*step++) {
                 case plan::kInvokeRow:
                     if (tops.main.empty()) {
@@ -378,9 +380,9 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                     if (!tops.aux.trySwapTopWith(tops.main)) slowStep(6);
                     continue;
                 case plan::kPushItself:
-                    if (!tops.main.tryPush(element)) {
+                    if (!tops.main.tryPush(next[-1])) {
                         tops.release();
-                        mainStack->push(element);
+                        mainStack->push(next[-1]);
                         tops.take(*this);
                     }
                     continue;

@@ -38,9 +38,6 @@ public:
     Kind kind() const noexcept { return kind_; }
     std::uint8_t runCode() const noexcept { return runCode_; }
 
-    // True when some reference besides the caller's exists: an object held
-    // by one reference only may be changed in place by its holder.
-    bool isShared() const noexcept { return refs_ > 1; }
     void retain() const noexcept { ++refs_; }
     void release() const noexcept {
         if (--refs_ == 0) destroy(this);
@@ -93,17 +90,6 @@ public:
         return result;
     }
     friend void swap(Ref& a, Ref& b) noexcept { std::swap(a.object_, b.object_); }
-    // This reference, moved into a Ref of the derived class U that the
-    // object is known to be.
-    template <class U>
-    Ref<U> downcast() && noexcept {
-        Ref<U> result;
-        result.object_ = static_cast<U*>(detach());
-        return result;
-    }
-
-    template <class>
-    friend class Ref;
 
 private:
     T* object_ = nullptr;

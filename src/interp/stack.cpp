@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <new>
-#include <vector>
 
 #include "interp/errors.h"
 
@@ -20,11 +19,14 @@ void Stack::failEmptyDup() {
 }
 
 void Stack::grow(std::size_t n) {
+    // The capacity never exceeds kMostValues, so neither the room left nor
+    // the doubling can wrap, where size_t is 32 bits as well.
+    constexpr std::size_t kMostValues = static_cast<std::size_t>(-1) / sizeof(Value) / 2;
     const std::size_t used = size();
     const std::size_t capacity = static_cast<std::size_t>(limit_ - bottom_);
-    constexpr std::size_t kMostValues = static_cast<std::size_t>(-1) / sizeof(Value) / 2;
     if (n > kMostValues - used) throw std::bad_alloc();
-    const std::size_t wanted = std::max({used + n, 2 * capacity, std::size_t{8}});
+    const std::size_t wanted =
+        std::min(kMostValues, std::max({used + n, 2 * capacity, std::size_t{8}}));
     auto* slots = static_cast<Value*>(::operator new(wanted * sizeof(Value)));
     for (std::size_t i = 0; i < used; ++i) Value::relocate(bottom_[i], slots + i);
     ::operator delete(bottom_);
@@ -33,14 +35,10 @@ void Stack::grow(std::size_t n) {
     limit_ = slots + wanted;
 }
 
-// Pushing onto ourselves: walk a copy taken before the first push.
-[[gnu::noinline]] void Stack::invokeOntoItself() {
-    std::vector<Value> copy(bottom_, top_);
-    for (auto it = copy.rbegin(); it != copy.rend(); ++it) push(std::move(*it));
-}
-
 void Stack::invoke(Stack& aux) {
-    if (&aux == this) return invokeOntoItself();
+    // The aux stack never stands on a stack ("&" replaces it as it pushes
+    // it), so it is never the one invoked.
+    KESTO_ASSERT(&aux != this, "a stack invoked onto itself");
     const std::size_t n = size();
     if (static_cast<std::size_t>(aux.limit_ - aux.top_) < n) aux.grow(n);
     // Copying counts references, which the compiler cannot tell from the

@@ -70,8 +70,8 @@ public:
     // Bottom first.
     std::span<const Value> items() const noexcept { return {bottom_, size()}; }
 
-    // Pushes this stack's objects onto aux, from this stack's top down to its
-    // bottom, leaving this stack as it was.
+    // Pushes this stack's objects onto aux, another stack, from this
+    // stack's top down to its bottom, leaving this stack as it was.
     void invoke(Stack& aux);
 
     // The run loop's hold on a stack's top, which it keeps in a register
@@ -128,7 +128,6 @@ private:
     [[noreturn]] static void failEmptyDup();
     // Makes room for at least n more values, growing geometrically.
     void grow(std::size_t n);
-    void invokeOntoItself();
 
     // The slots from bottom_ up to top_ hold values; those up to limit_
     // are raw memory.

@@ -1,7 +1,7 @@
-// What stands in a slot of a stack, of a procedure's body or of the program
-// queue: a counted reference to an object, an integer within ±2^31 held in
-// the slot itself, or one of the eight library procedures, named by its
-// number.
+// What stands in a slot of a stack or of a procedure's body (the program
+// queue runs bodies): a counted reference to an object, an integer within
+// ±2^31 held in the slot itself, or one of the eight library procedures,
+// named by its number.
 //
 // Such integers are the loop counters, characters, digits and counts of
 // nearly every program, and the library procedures are what every program
