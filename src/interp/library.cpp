@@ -1,8 +1,10 @@
 #include "interp/library.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <new>
 #include <vector>
 
 #include "base/checks.h"
@@ -38,14 +40,24 @@ Value count(std::size_t n) {
 // the value.
 class Number {
 public:
-    explicit Number(const Value& value)
-        : made_(Int(value.isSmallInteger() ? value.smallValue() : 0)),
-          number_(value.isSmallInteger() ? &made_ : &value.as<Rational>()) {}
+    explicit Number(const Value& value) {
+        if (value.isSmallInteger()) {
+            number_ = ::new (static_cast<void*>(made_)) Rational(Int(value.smallValue()));
+        } else {
+            number_ = &value.as<Rational>();
+        }
+    }
+    ~Number() {
+        if (number_ == static_cast<const void*>(made_)) number_->~Rational();
+    }
+    Number(const Number&) = delete;
+    Number& operator=(const Number&) = delete;
     const Rational& operator*() const noexcept { return *number_; }
     const Rational* operator->() const noexcept { return number_; }
 
 private:
-    Rational made_;  // unused when the value holds a Rational
+    // A Rational made here only for a small integer.
+    alignas(Rational) std::byte made_[sizeof(Rational)];
     const Rational* number_;
 };
 
