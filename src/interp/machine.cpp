@@ -67,7 +67,10 @@ constexpr InstructionRow kInstructionSet[] = {
 static_assert(std::size(kInstructionSet) == plan::kRows);
 static_assert(kInstructionSet[plan::kInvokeRow].op == '!' &&
               kInstructionSet[plan::kFromAuxRow].op == '<' &&
-              kInstructionSet[plan::kDropRow].op == '@');
+              kInstructionSet[plan::kToAuxRow].op == '>' &&
+              kInstructionSet[plan::kDupRow].op == '*' &&
+              kInstructionSet[plan::kDropRow].op == '@' &&
+              kInstructionSet[plan::kSwapRow].op == '\\');
 
 // The "s" trace of one stack: one line "label (count) Top: text", or with
 // verbose the label and then one line per object from the top down. The
@@ -321,6 +324,13 @@ KESTO_HOT_INLINE void Machine::runFrame() {
         runInstruction(row);
         tops.take(*this);
     };
+    const auto pushItself = [&](const Value& element) {
+        if (!tops.main.tryPush(element)) {
+            tops.release();
+            mainStack->push(element);
+            tops.take(*this);
+        }
+    };
     // The invoked object; a procedure enters (true) or takes over the frame.
     const auto invokeTarget = [&](Value&& target, bool last) {
         if (!target.holds(Object::Kind::procedure)) {
@@ -375,17 +385,10 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                 case plan::kDropRow:
                     if (!tops.main.tryDrop()) slowStep(plan::kDropRow);
                     continue;
-                case 6:
-                    static_assert(kInstructionSet[6].op == '\\');
-                    if (!tops.aux.trySwapTopWith(tops.main)) slowStep(6);
+                case plan::kSwapRow:
+                    if (!tops.aux.trySwapTopWith(tops.main)) slowStep(plan::kSwapRow);
                     continue;
-                case plan::kPushItself:
-                    if (!tops.main.tryPush(next[-1])) {
-                        tops.release();
-                        mainStack->push(next[-1]);
-                        tops.take(*this);
-                    }
-                    continue;
+                case plan::kPushItself: pushItself(next[-1]); continue;
                 case plan::kInvokeLast:
                     if (tops.main.empty()) {
                         slowStep(plan::kInvokeRow);  // fails as popping does
@@ -421,6 +424,57 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                     tops.aux.pop();  // dropping cannot fail
                     ++next;
                     ++step;
+                    continue;
+                // The pairs: when one cannot be taken at once, its first
+                // element runs alone and the second runs as its own step.
+                case plan::kFromAuxSwap:
+                    if (!tops.aux.tryMoveSecondTo(tops.main)) {
+                        slowStep(plan::kFromAuxRow);
+                        continue;
+                    }
+                    ++next;
+                    ++step;
+                    continue;
+                case plan::kDropFromAux:
+                    if (!tops.aux.tryReplaceTopOf(tops.main)) {
+                        slowStep(plan::kDropRow);
+                        continue;
+                    }
+                    ++next;
+                    ++step;
+                    continue;
+                case plan::kSwapDrop:
+                    if (!tops.main.tryReplaceTopOf(tops.aux)) {
+                        slowStep(plan::kSwapRow);
+                        continue;
+                    }
+                    ++next;
+                    ++step;
+                    continue;
+                case plan::kPushToAux:
+                    if (!tops.aux.tryPush(next[-1])) {
+                        pushItself(next[-1]);
+                        continue;
+                    }
+                    ++next;
+                    ++step;
+                    continue;
+                case plan::kDupInvoke:
+                    if (tops.main.empty()) {
+                        slowStep(plan::kDupRow);  // fails as duplicating does
+                        continue;
+                    }
+                    ++next;
+                    ++step;
+                    if (invokeTarget(Value(tops.main.top()), false)) return;
+                    continue;
+                case plan::kDupInvokeLast:
+                    if (tops.main.empty()) {
+                        slowStep(plan::kDupRow);  // fails as duplicating does
+                        continue;
+                    }
+                    ++next;
+                    if (invokeTarget(Value(tops.main.top()), true)) return;
                     continue;
                 case plan::kNotExecutable: continue;
                 case plan::kEnd:

@@ -10,24 +10,41 @@ constexpr std::size_t kMostKeptTextBytes = std::size_t{1} << 24;
 }  // namespace
 
 Procedure::Procedure(std::vector<Value> body, std::vector<std::size_t> sourcePositions)
-    : Object(Kind::procedure), body_(std::move(body)), sourcePositions_(std::move(sourcePositions)) {
+    : Object(Kind::procedure),
+      body_(std::move(body)),
+      sourcePositions_(std::move(sourcePositions)) {
     const std::size_t n = body_.size();
     plan_.resize(n + 1);
     plan_[n] = plan::kEnd;
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t code = body_[i].runCode();
-        plan_[i] = code < plan::kRows               ? code
+        plan_[i] = code < plan::kRows            ? code
                    : code == Object::kPushItself ? plan::kPushItself
                                                  : plan::kNotExecutable;
     }
+    // Each pair is judged by the elements themselves, so pairs may overlap:
+    // a step that takes two skips the code of the second, and one that
+    // cannot falls back to it.
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        if (plan_[i] != plan::kFromAuxRow) continue;
+        const std::uint8_t first = body_[i].runCode();
         const std::uint8_t after = body_[i + 1].runCode();
-        if (after == plan::kInvokeRow) plan_[i] = plan::kFromAuxInvoke;
-        if (after == plan::kDropRow) plan_[i] = plan::kFromAuxDrop;
+        if (first == plan::kFromAuxRow) {
+            if (after == plan::kInvokeRow) plan_[i] = plan::kFromAuxInvoke;
+            if (after == plan::kDropRow) plan_[i] = plan::kFromAuxDrop;
+            if (after == plan::kSwapRow) plan_[i] = plan::kFromAuxSwap;
+        } else if (first == plan::kDropRow && after == plan::kFromAuxRow) {
+            plan_[i] = plan::kDropFromAux;
+        } else if (first == plan::kSwapRow && after == plan::kDropRow) {
+            plan_[i] = plan::kSwapDrop;
+        } else if (first == Object::kPushItself && after == plan::kToAuxRow) {
+            plan_[i] = plan::kPushToAux;
+        } else if (first == plan::kDupRow && after == plan::kInvokeRow) {
+            plan_[i] = plan::kDupInvoke;
+        }
     }
     if (n != 0 && plan_[n - 1] == plan::kInvokeRow) plan_[n - 1] = plan::kInvokeLast;
     if (n >= 2 && plan_[n - 2] == plan::kFromAuxInvoke) plan_[n - 2] = plan::kFromAuxInvokeLast;
+    if (n >= 2 && plan_[n - 2] == plan::kDupInvoke) plan_[n - 2] = plan::kDupInvokeLast;
 }
 
 Procedure::~Procedure() { keptTextBytes -= text_.size(); }

@@ -40,11 +40,16 @@ private:
 // The run loop's plan of a body: one dense code per element, so that the
 // loop's switch is one jump table: an instruction's row in the instruction
 // set, or one of the codes below, where two elements or a last one run as
-// one step. The rows of "!", "<" and "@" are fixed (machine.cpp checks them).
+// one step. A code for two elements leaves the second its own code, which
+// runs when the pair cannot be taken at once (a stack too short). The rows
+// of "!", "<", ">", "*", "@" and "\" are fixed (machine.cpp checks them).
 namespace plan {
 constexpr std::uint8_t kInvokeRow = 0;
 constexpr std::uint8_t kFromAuxRow = 1;
+constexpr std::uint8_t kToAuxRow = 2;
+constexpr std::uint8_t kDupRow = 3;
 constexpr std::uint8_t kDropRow = 5;
+constexpr std::uint8_t kSwapRow = 6;
 constexpr std::uint8_t kRows = 7;
 // A number or procedure pushes itself.
 constexpr std::uint8_t kPushItself = kRows;
@@ -58,8 +63,21 @@ constexpr std::uint8_t kInvokeLast = kRows + 3;
 constexpr std::uint8_t kFromAuxInvokeLast = kRows + 4;
 // What never stands in the queue (stacks and library procedures).
 constexpr std::uint8_t kNotExecutable = kRows + 5;
+// The pairs that the cookbook's stack idioms are made of, as one step each:
+// "<" followed by "\" moves the aux stack's second item to the main stack;
+constexpr std::uint8_t kFromAuxSwap = kRows + 6;
+// "@" followed by "<": the aux stack's top replaces the main stack's;
+constexpr std::uint8_t kDropFromAux = kRows + 7;
+// "\" followed by "@": the main stack's top replaces the aux stack's;
+constexpr std::uint8_t kSwapDrop = kRows + 8;
+// a number or procedure followed by ">" pushes itself onto the aux stack;
+constexpr std::uint8_t kPushToAux = kRows + 9;
+// "*" followed by "!" invokes the main stack's top where it stands, and
+// as the last two elements, with "!" as the last.
+constexpr std::uint8_t kDupInvoke = kRows + 10;
+constexpr std::uint8_t kDupInvokeLast = kRows + 11;
 // After the last element: the body is done.
-constexpr std::uint8_t kEnd = kRows + 6;
+constexpr std::uint8_t kEnd = kRows + 12;
 }  // namespace plan
 
 class Procedure final : public Object {

@@ -112,6 +112,20 @@ public:
             Value::relocate(*--top_, other.top_++);
             return true;
         }
+        // This stack's second item moves to other's top.
+        bool tryMoveSecondTo(Hold& other) noexcept {
+            if (top_ - stack_->bottom_ < 2 || other.full()) return false;
+            Value::relocate(top_[-2], other.top_++);
+            Value::relocate(top_[-1], top_ - 2);
+            --top_;
+            return true;
+        }
+        // This stack's top replaces other's, which is dropped.
+        bool tryReplaceTopOf(Hold& other) noexcept {
+            if (empty() || other.empty()) return false;
+            other.top() = pop();
+            return true;
+        }
         bool trySwapTopWith(Hold& other) noexcept {
             if (empty() || other.empty()) return false;
             swap(top(), other.top());
