@@ -37,7 +37,7 @@ bool ConsoleReader::readRestOfLine(std::vector<std::uint32_t>& codes) {
     return true;
 }
 
-ConsoleReader::Next ConsoleReader::readCharacter(std::uint32_t& code) {
+ConsoleReader::Next ConsoleReader::readCharacterFromLine(std::uint32_t& code) {
     if (!inputAvailable()) return Next::endOfInput;
     if (inputPos_ == inputLine_.size()) {
         discardLine();

@@ -44,7 +44,18 @@ public:
     enum class Next { character, lineEnd, endOfInput };
     // The next character (its code point in code), or the line end, which
     // is then consumed too; at end of input nothing is consumed.
-    Next readCharacter(std::uint32_t& code);
+    Next readCharacter(std::uint32_t& code) {
+        // An ASCII character of a line at hand, as most are, in line.
+        if (inputState_ == State::lineReady && inputPos_ < inputLine_.size()) {
+            const auto byte = static_cast<unsigned char>(inputLine_[inputPos_]);
+            if (byte < 0x80) {
+                code = byte;
+                ++inputPos_;
+                return Next::character;
+            }
+        }
+        return readCharacterFromLine(code);
+    }
 
     // True when unread input (at least a line end) is left, reading the next
     // line first when the current one is used up.
@@ -61,6 +72,7 @@ private:
     void readLine();
     // The rest of the current line and its line end count as consumed.
     void discardLine() noexcept { inputState_ = State::needLine; }
+    Next readCharacterFromLine(std::uint32_t& code);
 
     enum class State {
         needLine,    // the current line is used up, line end included

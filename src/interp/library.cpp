@@ -129,18 +129,25 @@ int compareNumbers(const Value& x, const Value& y) {
     return x.as<Rational>().compare(y.as<Rational>());
 }
 
+// What is not two numbers: the errors that popping them raises.
 [[gnu::noinline]] void conditionalDropInGeneral(Machine& machine) {
-    const TopOperands operands = numbersOnTop(machine);
-    const bool less = compareNumbers(*operands.x, *operands.y) < 0;
-    machine.mainStack->dropTop();
-    machine.auxStack->dropTop();
-    dropLoser(machine, less);
+    numbersOnTop(machine);
+    KESTO_ASSERT(false, "numbersOnTop accepted what Lib0 refused");
+    std::abort();
 }
 
 void conditionalDrop(Machine& machine) {
     const Value* x = machine.mainStack->top();
     const Value* y = machine.auxStack->top();
-    if (!x || !y || !bothSmall(*x, *y)) return conditionalDropInGeneral(machine);
+    if (!x || !y || !bothSmall(*x, *y)) {
+        if (!x || !y || !x->isNumber() || !y->isNumber()) return conditionalDropInGeneral(machine);
+        // Numbers, one of them at least an object.
+        const bool less = compareNumbers(*x, *y) < 0;
+        machine.mainStack->dropTop();
+        machine.auxStack->dropTop();
+        dropLoser(machine, less);
+        return;
+    }
     const bool less = x->smallValue() < y->smallValue();
 #if KESTO_VERIFY_ENABLED
     KESTO_ASSERT(less == (Number(*x)->compare(*Number(*y)) < 0),

@@ -416,14 +416,22 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                     ++next;
                     if (invokeTarget(tops.aux.pop(), true)) return;
                     continue;
+                // Several "<@" in a row, as unpacking a stack of tools
+                // takes, run as one step while the aux stack holds out.
                 case plan::kFromAuxDrop:
-                    if (tops.aux.empty()) {
-                        slowStep(plan::kFromAuxRow);
-                        continue;
+                    for (;;) {
+                        if (tops.aux.empty()) {
+                            slowStep(plan::kFromAuxRow);
+                            break;
+                        }
+                        tops.aux.pop();  // dropping cannot fail
+                        ++next;
+                        ++step;
+                        if (*step != plan::kFromAuxDrop) break;
+                        // Into the next pair as its own step would enter.
+                        ++next;
+                        ++step;
                     }
-                    tops.aux.pop();  // dropping cannot fail
-                    ++next;
-                    ++step;
                     continue;
                 // The pairs: when one cannot be taken at once, its first
                 // element runs alone and the second runs as its own step.
