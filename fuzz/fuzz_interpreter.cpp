@@ -106,6 +106,17 @@ std::size_t numberLimbs(const Value* value) {
     return number.numerator().length() + number.denominator().length();
 }
 
+// Procedures and stacks, whose items the walks below visit.
+bool isContainer(const Value& value) {
+    return value.holds(Object::Kind::procedure) || value.holds(Object::Kind::stack);
+}
+
+std::span<const Value> itemsOf(const Object& container) {
+    if (container.kind() == Object::Kind::procedure)
+        return static_cast<const Procedure&>(container).body();
+    return static_cast<const Stack&>(container).items();
+}
+
 // A digest of a value: of what it is and holds, not of which objects hold
 // it, so that two runs of one program give equal digests for equal stacks.
 // Shared objects are walked once.
@@ -147,14 +158,6 @@ public:
     }
 
 private:
-    static bool isContainer(const Value& value) {
-        return value.holds(Object::Kind::procedure) || value.holds(Object::Kind::stack);
-    }
-    static std::span<const Value> itemsOf(const Object& container) {
-        if (container.kind() == Object::Kind::procedure)
-            return static_cast<const Procedure&>(container).body();
-        return static_cast<const Stack&>(container).items();
-    }
     static std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
         a ^= b + 0x9E3779B97F4A7C15u + (a << 6) + (a >> 2);
         return a * 0xBF58476D1CE4E5B9u;
@@ -243,14 +246,6 @@ public:
     }
 
 private:
-    static bool isContainer(const Value& value) {
-        return value.holds(Object::Kind::procedure) || value.holds(Object::Kind::stack);
-    }
-    static std::span<const Value> itemsOf(const Object& container) {
-        if (container.kind() == Object::Kind::procedure)
-            return static_cast<const Procedure&>(container).body();
-        return static_cast<const Stack&>(container).items();
-    }
     static TextCost leaf(const Value& object) {
         if (!object.isNumber()) return {4, 4};
         // Ten decimal digits per limb at most, a space, a sign and a slash;

@@ -100,20 +100,23 @@ struct TopOperands {
     Value* y;  // the aux stack's top
 };
 
+// Raises the error that popping the operands raises, for tops that are
+// not two numbers.
+[[noreturn, gnu::noinline]] void failOperands(Machine& machine) {
+    popOperands(machine);
+    KESTO_ASSERT(false, "popOperands accepted what its caller refused");
+    std::abort();
+}
+
 TopOperands numbersOnTop(Machine& machine) {
     Value* x = machine.mainStack->topSlot();
     Value* y = machine.auxStack->topSlot();
-    if (!x || !y || !x->isNumber() || !y->isNumber()) {
-        popOperands(machine);
-        KESTO_ASSERT(false, "popOperands accepted what numbersOnTop refused");
-        std::abort();
-    }
+    if (!x || !y || !x->isNumber() || !y->isNumber()) failOperands(machine);
     return {x, y};
 }
 
 // Lib0: x < y drops the aux stack's top, otherwise the main stack's. Two
-// small integers are compared here; anything else, errors included, takes
-// the general path.
+// small integers are compared in line, other numbers by compareNumbers.
 void dropLoser(Machine& machine, bool less) {
     (less ? machine.auxStack : machine.mainStack)->pop();
 }
@@ -129,18 +132,11 @@ int compareNumbers(const Value& x, const Value& y) {
     return x.as<Rational>().compare(y.as<Rational>());
 }
 
-// What is not two numbers: the errors that popping them raises.
-[[gnu::noinline]] void conditionalDropInGeneral(Machine& machine) {
-    numbersOnTop(machine);
-    KESTO_ASSERT(false, "numbersOnTop accepted what Lib0 refused");
-    std::abort();
-}
-
 void conditionalDrop(Machine& machine) {
     const Value* x = machine.mainStack->top();
     const Value* y = machine.auxStack->top();
     if (!x || !y || !bothSmall(*x, *y)) {
-        if (!x || !y || !x->isNumber() || !y->isNumber()) return conditionalDropInGeneral(machine);
+        if (!x || !y || !x->isNumber() || !y->isNumber()) failOperands(machine);
         // Numbers, one of them at least an object.
         const bool less = compareNumbers(*x, *y) < 0;
         machine.mainStack->dropTop();

@@ -271,11 +271,8 @@ KESTO_HOT_INLINE bool Machine::takeOver(Frame& frame, Value&& procedure) {
 }
 
 void Machine::invokeLast(Value target) {
-    if (!target.holds(Object::Kind::procedure)) {
-        runAfterFrame([&] { invoke(std::move(target)); });
-        return;
-    }
-    takeOver(queue_.back(), std::move(target));
+    KESTO_ASSERT(!target.holds(Object::Kind::procedure), "a procedure takes the frame over");
+    runAfterFrame([&] { invoke(std::move(target)); });
 }
 
 // Invokes what is not a procedure. Library procedures and stacks, which

@@ -114,7 +114,8 @@ private:
     // the stacks have their tops back: the instruction as the instruction
     // set has it.
     void runInstruction(std::uint8_t row);
-    // Invokes target as the last element of the innermost frame.
+    // Invokes target, which is no procedure (a procedure takes the frame
+    // over instead), as the last element of the innermost frame.
     void invokeLast(Value target);
     // The procedure takes over frame, the innermost; false when its body is
     // empty and the frame simply ends.
