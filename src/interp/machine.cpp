@@ -385,7 +385,15 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                 case plan::kSwapRow:
                     if (!tops.aux.trySwapTopWith(tops.main)) slowStep(plan::kSwapRow);
                     continue;
-                case plan::kPushItself: pushItself(next[-1]); continue;
+                // Literals in a row are pushed in one step.
+                case plan::kPushItself:
+                    pushItself(next[-1]);
+                    while (*step == plan::kPushItself) {
+                        ++next;
+                        ++step;
+                        pushItself(next[-1]);
+                    }
+                    continue;
                 case plan::kInvokeLast:
                     if (tops.main.empty()) {
                         slowStep(plan::kInvokeRow);  // fails as popping does
@@ -455,6 +463,31 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                     }
                     ++next;
                     ++step;
+                    continue;
+                case plan::kSwapToAux:
+                    if (!tops.main.tryMoveTopUnder(tops.aux)) {
+                        slowStep(plan::kSwapRow);
+                        continue;
+                    }
+                    ++next;
+                    ++step;
+                    continue;
+                // Several "\@<" in a row, as dropping the tools below a
+                // wanted one takes, run as one step; each needs both stacks
+                // not empty, and no room.
+                case plan::kDropAuxTop:
+                    for (;;) {
+                        if (tops.main.empty() || tops.aux.empty()) {
+                            slowStep(plan::kSwapRow);
+                            break;
+                        }
+                        tops.aux.pop();
+                        next += 2;
+                        step += 2;
+                        if (*step != plan::kDropAuxTop) break;
+                        ++next;
+                        ++step;
+                    }
                     continue;
                 case plan::kPushToAux:
                     if (!tops.aux.tryPush(next[-1])) {

@@ -36,6 +36,13 @@ Procedure::Procedure(std::vector<Value> body, std::vector<std::size_t> sourcePos
             plan_[i] = plan::kDropFromAux;
         } else if (first == plan::kSwapRow && after == plan::kDropRow) {
             plan_[i] = plan::kSwapDrop;
+            if (i + 2 < n && body_[i + 2].runCode() == plan::kFromAuxRow) {
+                plan_[i] = plan::kDropAuxTop;
+                // A "<" before it runs alone rather than pair with the "\".
+                if (i != 0 && plan_[i - 1] == plan::kFromAuxSwap) plan_[i - 1] = plan::kFromAuxRow;
+            }
+        } else if (first == plan::kSwapRow && after == plan::kToAuxRow) {
+            plan_[i] = plan::kSwapToAux;
         } else if (first == Object::kPushItself && after == plan::kToAuxRow) {
             plan_[i] = plan::kPushToAux;
         } else if (first == plan::kDupRow && after == plan::kInvokeRow) {

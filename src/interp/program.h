@@ -76,8 +76,13 @@ constexpr std::uint8_t kPushToAux = kRows + 9;
 // as the last two elements, with "!" as the last.
 constexpr std::uint8_t kDupInvoke = kRows + 10;
 constexpr std::uint8_t kDupInvokeLast = kRows + 11;
+// "\" followed by "@" and "<" drops the aux stack's top and keeps the main
+// stack's: how the tools below a wanted one are dropped.
+constexpr std::uint8_t kDropAuxTop = kRows + 12;
+// "\" followed by ">" puts the main stack's top under the aux stack's.
+constexpr std::uint8_t kSwapToAux = kRows + 13;
 // After the last element: the body is done.
-constexpr std::uint8_t kEnd = kRows + 12;
+constexpr std::uint8_t kEnd = kRows + 14;
 }  // namespace plan
 
 class Procedure final : public Object {

@@ -126,6 +126,14 @@ public:
             other.top() = pop();
             return true;
         }
+        // This stack's top goes under other's top.
+        bool tryMoveTopUnder(Hold& other) noexcept {
+            if (empty() || other.empty() || other.full()) return false;
+            Value::relocate(other.top_[-1], other.top_);
+            Value::relocate(*--top_, other.top_ - 1);
+            ++other.top_;
+            return true;
+        }
         bool trySwapTopWith(Hold& other) noexcept {
             if (empty() || other.empty()) return false;
             swap(top(), other.top());

@@ -72,8 +72,20 @@ const char* const kPrograms[] = {
     "1>2 3 \\@ $",
     "1 2 \\@ $",
     "&@@@ 1> \\@ $",
-    // A number or procedure followed by ">".
+    // "\\@<" drops the aux stack's top, in runs; a "<" before one runs alone;
+    // an empty main or aux stack fails at the "\\", also within a run.
+    "1>2>3>4 \\@< \\@<\\@< $",
+    "1>2>3>4> <\\@<\\@< $",
+    "&@@@ 1> \\@< $",
+    "1 \\@< $",
+    "1>2 \\@<\\@< $",
+    // "\\>" puts the main stack's top under the aux stack's.
+    "1>2 \\> $",
+    "1 \\> $",
+    "&@@@ 1> \\> $",
+    // A number or procedure followed by ">", and literals in a row.
     "7> [1 2]> -3/4> $",
+    "1 [2] 3/4 -5 [] 6> $",
     // "*!": the top invoked where it stands, in the middle and as the last
     // two elements, which take the frame over; an empty main stack.
     "[1>]*! 72*! $",
@@ -132,6 +144,9 @@ TEST(RunLoops, PairsMoveWhatTheirElementsMove) {
         {"1> <\\ $", " 1/1", "", "Attempting to pop an empty stack"},
         {"1>2 3 \\@ $", " 2/1", " 3/1", ""},
         {"7> [1 2]> $", "", " 7/1[ 1/1 2/1]", ""},
+        {"1>2>3>4 \\@<\\@< $", " 4/1", " 1/1", ""},
+        {"1>2>3 \\> $", "", " 1/1 3/1 2/1", ""},
+        {"1 [2] 3/4 $", " 1/1[ 2/1] 3/4", "", ""},
     };
     const std::string libraries = "{Lib7Lib6}{Lib5Lib4}{Lib3Lib2Lib1Lib0}";
     for (const Case& c : cases) {
