@@ -299,7 +299,7 @@ KESTO_HOT_INLINE void Machine::invokeOther(Value& target, Tops& tops) {
 // enters a procedure. Its cursors stay in registers, and so do the stacks'
 // tops (Stack::Hold): the frame learns where the run stands when it is left,
 // and when a step fails (failedElementPosition looks there), and the stacks
-// get their tops back before anything but the holds looks at them. next is
+// get their tops back before anything but the holds looks at them. next() is
 // always just past the element running. The plan ends with kEnd, so no step
 // tests for the end. A procedure invoked last takes over the frame and runs
 // on in the same loop.
@@ -310,10 +310,25 @@ KESTO_HOT_INLINE void Machine::invokeOther(Value& target, Tops& tops) {
 template <bool kBounded>
 KESTO_HOT_INLINE void Machine::runFrame() {
     // The frame is found afresh where it is needed, which is seldom: a
-    // register kept for it would be one that next or step lose.
-    const Value* next = queue_.back().next;
-    const std::uint8_t* step =
-        queue_.back().procedure->plan() + (next - queue_.back().procedure->body().data());
+    // register kept for it would be one that step or base lose.
+    // One cursor serves the plan and the body: the element of the code at
+    // step is at base + step × sizeof(Value), computed in unsigned words,
+    // which one addressing mode does.
+    const std::uint8_t* step;
+    std::uintptr_t base;
+    const auto enter = [&](const Frame& frame) {
+        const std::uint8_t* plan = frame.procedure->plan();
+        const Value* body = frame.procedure->body().data();
+        step = plan + (frame.next - body);
+        base = reinterpret_cast<std::uintptr_t>(body) -
+               reinterpret_cast<std::uintptr_t>(plan) * sizeof(Value);
+    };
+    // Just past the element running, as the frame keeps it.
+    const auto next = [&] {
+        return reinterpret_cast<const Value*>(base + reinterpret_cast<std::uintptr_t>(step) *
+                                                         sizeof(Value));
+    };
+    enter(queue_.back());
     Tops tops{Stack::Hold(*mainStack), Stack::Hold(*auxStack)};
     // The holds stay in registers: what is not inlined never sees them.
     const auto slowStep = [&](std::uint8_t row) {
@@ -336,14 +351,14 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                 return false;
             }
             tops.release();
-            queue_.back().next = next;
+            queue_.back().next = next();
             invokeLast(std::move(target));
             return true;
         }
         if constexpr (kBounded) --entriesLeft_;
         if (!last) {
             tops.release();
-            queue_.back().next = next;
+            queue_.back().next = next();
             invokeProcedure(target.as<Procedure>());
             return true;
         }
@@ -351,14 +366,12 @@ KESTO_HOT_INLINE void Machine::runFrame() {
             tops.release();
             return true;
         }
-        next = queue_.back().next;
-        step = queue_.back().procedure->plan();
+        enter(queue_.back());
         return false;
     };
     try {
         for (;;) {
-            // Past the element: the one running is next[-1].
-            ++next;
+            // Past the element: the one running is next()[-1].
             switch (*step++) {
                 case plan::kInvokeRow:
                     if (tops.main.empty()) {
@@ -387,11 +400,10 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                     continue;
                 // Literals in a row are pushed in one step.
                 case plan::kPushItself:
-                    pushItself(next[-1]);
+                    pushItself(next()[-1]);
                     while (*step == plan::kPushItself) {
-                        ++next;
                         ++step;
-                        pushItself(next[-1]);
+                        pushItself(next()[-1]);
                     }
                     continue;
                 case plan::kInvokeLast:
@@ -409,7 +421,6 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                         slowStep(plan::kFromAuxRow);
                         continue;
                     }
-                    ++next;
                     ++step;
                     if (invokeTarget(tops.aux.pop(), false)) return;
                     continue;
@@ -418,7 +429,7 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                         slowStep(plan::kFromAuxRow);
                         continue;
                     }
-                    ++next;
+                    ++step;
                     if (invokeTarget(tops.aux.pop(), true)) return;
                     continue;
                 // Several "<@" in a row, as unpacking a stack of tools
@@ -430,11 +441,9 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                             break;
                         }
                         tops.aux.pop();  // dropping cannot fail
-                        ++next;
                         ++step;
                         if (*step != plan::kFromAuxDrop) break;
                         // Into the next pair as its own step would enter.
-                        ++next;
                         ++step;
                     }
                     continue;
@@ -445,7 +454,6 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                         slowStep(plan::kFromAuxRow);
                         continue;
                     }
-                    ++next;
                     ++step;
                     continue;
                 case plan::kDropFromAux:
@@ -453,7 +461,6 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                         slowStep(plan::kDropRow);
                         continue;
                     }
-                    ++next;
                     ++step;
                     continue;
                 case plan::kSwapDrop:
@@ -461,7 +468,6 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                         slowStep(plan::kSwapRow);
                         continue;
                     }
-                    ++next;
                     ++step;
                     continue;
                 case plan::kSwapToAux:
@@ -469,7 +475,6 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                         slowStep(plan::kSwapRow);
                         continue;
                     }
-                    ++next;
                     ++step;
                     continue;
                 // Several "\@<" in a row, as dropping the tools below a
@@ -482,19 +487,16 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                             break;
                         }
                         tops.aux.pop();
-                        next += 2;
                         step += 2;
                         if (*step != plan::kDropAuxTop) break;
-                        ++next;
                         ++step;
                     }
                     continue;
                 case plan::kPushToAux:
-                    if (!tops.aux.tryPush(next[-1])) {
-                        pushItself(next[-1]);
+                    if (!tops.aux.tryPush(next()[-1])) {
+                        pushItself(next()[-1]);
                         continue;
                     }
-                    ++next;
                     ++step;
                     continue;
                 case plan::kDupInvoke:
@@ -502,7 +504,6 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                         slowStep(plan::kDupRow);  // fails as duplicating does
                         continue;
                     }
-                    ++next;
                     ++step;
                     if (invokeTarget(Value(tops.main.top()), false)) return;
                     continue;
@@ -511,7 +512,7 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                         slowStep(plan::kDupRow);  // fails as duplicating does
                         continue;
                     }
-                    ++next;
+                    ++step;
                     if (invokeTarget(Value(tops.main.top()), true)) return;
                     continue;
                 case plan::kNotExecutable: continue;
@@ -527,7 +528,7 @@ KESTO_HOT_INLINE void Machine::runFrame() {
         // and then either cannot fail or puts the frame back as it was
         // (runAfterFrame): the frame still stands where it stood. The holds
         // were released before anything that can fail.
-        queue_.back().next = next;
+        queue_.back().next = next();
         throw;
     }
 }
