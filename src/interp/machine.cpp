@@ -312,8 +312,9 @@ KESTO_HOT_INLINE void Machine::runFrame() {
     // The frame is found afresh where it is needed, which is seldom: a
     // register kept for it would be one that step or base lose.
     // One cursor serves the plan and the body: the element of the code at
-    // step is at base + step × sizeof(Value), computed in unsigned words,
-    // which one addressing mode does.
+    // step is at base + step × sizeof(Value), which one addressing mode
+    // does. The arithmetic wraps modulo the word, so it holds where
+    // addresses are 32 bits as well as 64.
     const std::uint8_t* step;
     std::uintptr_t base;
     const auto enter = [&](const Frame& frame) {
@@ -371,7 +372,7 @@ KESTO_HOT_INLINE void Machine::runFrame() {
     };
     try {
         for (;;) {
-            // Past the element: the one running is next()[-1].
+            // Once step is past its code, the element running is next()[-1].
             switch (*step++) {
                 case plan::kInvokeRow:
                     if (tops.main.empty()) {
@@ -479,7 +480,8 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                     continue;
                 // Several "\@<" in a row, as dropping the tools below a
                 // wanted one takes, run as one step; each needs both stacks
-                // not empty, and no room.
+                // not empty and no free slot. Where one is empty, the "\"
+                // runs alone, and fails.
                 case plan::kDropAuxTop:
                     for (;;) {
                         if (tops.main.empty() || tops.aux.empty()) {

@@ -22,9 +22,10 @@ Procedure::Procedure(std::vector<Value> body, std::vector<std::size_t> sourcePos
                    : code == Object::kPushItself ? plan::kPushItself
                                                  : plan::kNotExecutable;
     }
-    // Each pair is judged by the elements themselves, so pairs may overlap:
-    // a step that takes two skips the code of the second, and one that
-    // cannot falls back to it.
+    // Each code is judged by the elements it takes, so they may overlap: a
+    // step that takes several skips the codes of the others, and one that
+    // cannot falls back to the next. Only a "<" before "\@<" looks further,
+    // and runs alone so that the three are taken together.
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const std::uint8_t first = body_[i].runCode();
         const std::uint8_t after = body_[i + 1].runCode();

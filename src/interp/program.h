@@ -39,9 +39,10 @@ private:
 
 // The run loop's plan of a body: one dense code per element, so that the
 // loop's switch is one jump table: an instruction's row in the instruction
-// set, or one of the codes below, where two elements or a last one run as
-// one step. A code for two elements leaves the second its own code, which
-// runs when the pair cannot be taken at once (a stack too short). The rows
+// set, or one of the codes below, where two or three elements or a last one
+// run as one step. A code for several elements leaves the others their own
+// codes, which run when the step cannot be taken at once (a stack too short
+// or full). Literals in a row run as one step on their own codes. The rows
 // of "!", "<", ">", "*", "@" and "\" are fixed (machine.cpp checks them).
 namespace plan {
 constexpr std::uint8_t kInvokeRow = 0;

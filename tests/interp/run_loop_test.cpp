@@ -79,13 +79,17 @@ const char* const kPrograms[] = {
     "&@@@ 1> \\@< $",
     "1 \\@< $",
     "1>2 \\@<\\@< $",
-    // "\\>" puts the main stack's top under the aux stack's.
+    // "\\>" puts the main stack's top under the aux stack's; on a full aux
+    // stack (eight slots at first) the ">" grows it as its own step.
     "1>2 \\> $",
+    "1>2>3>4>5>6>7>8> 9 \\> $",
     "1 \\> $",
     "&@@@ 1> \\> $",
-    // A number or procedure followed by ">", and literals in a row.
+    // A number or procedure followed by ">", and literals in a row, the
+    // last ones growing the main stack past its first eight slots.
     "7> [1 2]> -3/4> $",
     "1 [2] 3/4 -5 [] 6> $",
+    "1 2 3 4 5 6 7 $",
     // "*!": the top invoked where it stands, in the middle and as the last
     // two elements, which take the frame over; an empty main stack.
     "[1>]*! 72*! $",
