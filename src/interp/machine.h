@@ -48,8 +48,9 @@ public:
     // Runs the queue without traces as run does, element after element
     // with nothing counted at each, until it is empty (true) or until
     // procedures have been entered entryLimit times (false, with the last
-    // one entered): a bound on a run that may loop forever, for the tests
-    // and the fuzzer that compare this run with the one step by step.
+    // one entered): a bound on a run that may loop forever, for the
+    // playground's slices, and for the tests and the fuzzer that compare
+    // this run with the one step by step.
     bool runBounded(std::uint64_t entryLimit);
     // After run has thrown: where the element that raised the error starts
     // in the program text, or npos when that is not known.

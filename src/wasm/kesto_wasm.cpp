@@ -41,9 +41,12 @@ constexpr int kStepStart = 3;
 constexpr int kStepPosition = 4;
 constexpr int kErrorPosition = 5;
 
-// A run in full speed goes this many elements between looks at the clock,
-// and hands its output over at most this often.
+// Between looks at the clock, a traced run goes this many elements, and
+// one without traces, in the loop the command line runs, enters this many
+// procedures (every loop enters one a round); output is handed over at
+// most this often.
 constexpr std::uint64_t kSliceSteps = 1 << 14;
+constexpr std::uint64_t kSliceEntries = 1 << 10;
 constexpr double kHandOverMilliseconds = 50;
 
 // Copies the bytes out of linear memory at once: the host may keep them
@@ -129,7 +132,11 @@ public:
     int run(Machine& machine, const Options& options) override {
         machine_ = &machine;
         double handedOver = emscripten_get_now();
-        while (!machine.run(options, kSliceSteps)) {
+        const bool traced = options.traceElements || options.traceStacks;
+        const auto slice = [&] {
+            return traced ? machine.run(options, kSliceSteps) : machine.runBounded(kSliceEntries);
+        };
+        while (!slice()) {
             if (emscripten_get_now() - handedOver >= kHandOverMilliseconds) {
                 machine.output.flush();
                 kesto_emit(kHandOver, nullptr, 0);
@@ -191,8 +198,8 @@ EMSCRIPTEN_KEEPALIVE int kesto_run(const char* packedArgs, int argCount, const c
     HostSink errors(kStderr, outputLimit, false);
     SlicedRun sliced;
     try {
-        return kesto::interp::runKesto(splitArguments(packedArgs, argCount), source, output,
-                                       errors, sliced);
+        return kesto::interp::runKesto(splitArguments(packedArgs, argCount), source, output, errors,
+                                       sliced);
     } catch (const OutputLimitReached&) {
         return kOutputLimitReached;
     }
