@@ -201,8 +201,7 @@ void Machine::invoke(Value object) {
 }
 
 bool Machine::run(const Options& options, std::uint64_t stepLimit) {
-    if (options.traceElements || options.traceStacks || stepLimit != 0)
-        return runStepByStep(options, stepLimit);
+    if (options.traces() || stepLimit != 0) return runStepByStep(options, stepLimit);
     while (!queue_.empty()) runFrame<false>();
     return true;
 }
@@ -344,6 +343,14 @@ KESTO_HOT_INLINE void Machine::runFrame() {
             tops.take(*this);
         }
     };
+    // A pair taken at once skips its second element's code; one that cannot
+    // be runs its first element alone, and the second as its own step.
+    const auto pairOrFirst = [&](bool taken, std::uint8_t firstRow) {
+        if (taken)
+            ++step;
+        else
+            slowStep(firstRow);
+    };
     // The invoked object; a procedure enters (true) or takes over the frame.
     const auto invokeTarget = [&](Value&& target, bool last) {
         if (!target.holds(Object::Kind::procedure)) {
@@ -448,35 +455,17 @@ KESTO_HOT_INLINE void Machine::runFrame() {
                         ++step;
                     }
                     continue;
-                // The pairs: when one cannot be taken at once, its first
-                // element runs alone and the second runs as its own step.
                 case plan::kFromAuxSwap:
-                    if (!tops.aux.tryMoveSecondTo(tops.main)) {
-                        slowStep(plan::kFromAuxRow);
-                        continue;
-                    }
-                    ++step;
+                    pairOrFirst(tops.aux.tryMoveSecondTo(tops.main), plan::kFromAuxRow);
                     continue;
                 case plan::kDropFromAux:
-                    if (!tops.aux.tryReplaceTopOf(tops.main)) {
-                        slowStep(plan::kDropRow);
-                        continue;
-                    }
-                    ++step;
+                    pairOrFirst(tops.aux.tryReplaceTopOf(tops.main), plan::kDropRow);
                     continue;
                 case plan::kSwapDrop:
-                    if (!tops.main.tryReplaceTopOf(tops.aux)) {
-                        slowStep(plan::kSwapRow);
-                        continue;
-                    }
-                    ++step;
+                    pairOrFirst(tops.main.tryReplaceTopOf(tops.aux), plan::kSwapRow);
                     continue;
                 case plan::kSwapToAux:
-                    if (!tops.main.tryMoveTopUnder(tops.aux)) {
-                        slowStep(plan::kSwapRow);
-                        continue;
-                    }
-                    ++step;
+                    pairOrFirst(tops.main.tryMoveTopUnder(tops.aux), plan::kSwapRow);
                     continue;
                 // Several "\@<" in a row, as dropping the tools below a
                 // wanted one takes, run as one step; each needs both stacks
