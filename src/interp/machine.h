@@ -27,6 +27,8 @@ struct Options {
     bool traceElements = false;  // e
     bool traceStacks = false;    // s
     bool verboseTraces = false;  // v
+    // Traces are written, so the run goes step by step.
+    bool traces() const noexcept { return traceElements || traceStacks; }
 };
 
 class Machine {

@@ -132,9 +132,9 @@ public:
     int run(Machine& machine, const Options& options) override {
         machine_ = &machine;
         double handedOver = emscripten_get_now();
-        const bool traced = options.traceElements || options.traceStacks;
         const auto slice = [&] {
-            return traced ? machine.run(options, kSliceSteps) : machine.runBounded(kSliceEntries);
+            return options.traces() ? machine.run(options, kSliceSteps)
+                                    : machine.runBounded(kSliceEntries);
         };
         while (!slice()) {
             if (emscripten_get_now() - handedOver >= kHandOverMilliseconds) {
